@@ -4,7 +4,7 @@
 #include "TessraCore/Foundation/SemVer.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Foundation/UnicodeText.h"
-#include "TessraCore/Host/Capability.h"
+#include "TessraCore/Package/Capability.h"
 #include "TessraCore/Package/Hex.h"
 #include "TessraCore/Package/PathRules.h"
 #include "TessraCore/Package/PluginManifest.h"

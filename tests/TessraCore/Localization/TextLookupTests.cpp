@@ -2,8 +2,8 @@
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
-#include "TessraCore/Foundation/PluginText.h"
-#include "TessraCore/Host/Capability.h"
+#include "TessraCore/Package/PluginText.h"
+#include "TessraCore/Package/Capability.h"
 #include "TessraCore/Package/PluginCommandDeclaration.h"
 #include "TessraCore/Package/PluginPermissionDeclaration.h"
 

@@ -3,7 +3,7 @@
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Foundation/TessraError.h"
-#include "TessraCore/Host/Capability.h"
+#include "TessraCore/Package/Capability.h"
 #include "TessraCore/Package/PluginManifest.h"
 
 #include "tests/Support/TemporaryDirectory.h"

@@ -1,4 +1,4 @@
-#include "Platform/tools/ditto/TreeCopier.h"
+#include "tools/ditto/TreeCopier.h"
 
 #include "Platform/FileDescriptor.h"
 

@@ -1,8 +1,8 @@
 // Stand-in for the system's ditto: the extract mode `ditto -x -k <package> <folder>` and the
 // copy mode `ditto <folder> <destination>`.
 // Every refusal ends the run with status 1 and one line on standard error.
-#include "Platform/tools/ditto/TreeCopier.h"
-#include "Platform/tools/ditto/ZipUnpacker.h"
+#include "tools/ditto/TreeCopier.h"
+#include "tools/ditto/ZipUnpacker.h"
 #include "TessraCore/Foundation/TessraError.h"
 
 #include <cstdio>

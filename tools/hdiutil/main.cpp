@@ -4,8 +4,8 @@
 //   hdiutil detach <folder> -force
 //       empties and removes <folder>
 // Every failure ends the run with status 1 and one line on standard error.
-#include "Platform/tools/hdiutil/FolderRemover.h"
-#include "Platform/tools/hdiutil/ImageAttacher.h"
+#include "tools/hdiutil/FolderRemover.h"
+#include "tools/hdiutil/ImageAttacher.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "Platform/tools/hdiutil/FolderRemover.h"
+#include "tools/hdiutil/FolderRemover.h"
 
 #include "Platform/FileDescriptor.h"
 

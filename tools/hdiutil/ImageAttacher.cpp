@@ -1,6 +1,6 @@
-#include "Platform/tools/hdiutil/ImageAttacher.h"
+#include "tools/hdiutil/ImageAttacher.h"
 
-#include "Platform/tools/hdiutil/FolderRemover.h"
+#include "tools/hdiutil/FolderRemover.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 #include "TessraCore/Package/PathRules.h"
 #include "TessraCore/Package/ZipArchive.h"

@@ -1,4 +1,4 @@
-#include "Platform/tools/ditto/ZipUnpacker.h"
+#include "tools/ditto/ZipUnpacker.h"
 
 #include "TessraCore/Package/LittleEndian.h"
 #include "TessraCore/Package/PackageLimits.h"

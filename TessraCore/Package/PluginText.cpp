@@ -1,4 +1,4 @@
-#include "TessraCore/Foundation/PluginText.h"
+#include "TessraCore/Package/PluginText.h"
 
 #include "TessraCore/Foundation/Localization.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"

@@ -1,4 +1,4 @@
-#include "TessraCore/Host/Capability.h"
+#include "TessraCore/Package/Capability.h"
 
 #include "TessraCore/Foundation/L10n.h"
 
