@@ -88,7 +88,7 @@ protected:
     void checkRecovered(const fs::path& root, const std::set<std::string>& foldersBefore)
     {
         test::InstallerServices restarted(root);
-        restarted.installer.recoverVersionFolders();
+        restarted.installer.recoverInterruptedChanges();
         restarted.installer.registerInstalledLocalizations();
         restarted.installer.registerBuiltins();
 

@@ -366,10 +366,10 @@ TEST_F(Install, AFailedCommitPutsTheOlderFolderBackAndLeavesTheRegistry)
 {
     constexpr const char* id = "cn.example.failedcommit";
     services = std::make_unique<test::InstallerServices>(
-        dataRoot, std::vector<BuiltinPluginDescriptor>{}, SealAnchors::build(), [](PluginInstaller::CommitStep step) {
+        dataRoot, std::vector<BuiltinPluginDescriptor>{}, SealAnchors::build(), PluginInstaller::StepHooks{.commit = [](PluginInstaller::CommitStep step) {
             if (step == PluginInstaller::CommitStep::movedAside)
                 throw std::runtime_error("interrupted");
-        });
+        }, .uninstall = {}});
     installScript(id, "1.0.0");
     // A 2.0.0 folder that is on disk but not active, as after a roll-back.
     PackageContents kept{scriptManifest(id, "2.0.0")};

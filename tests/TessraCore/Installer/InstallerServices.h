@@ -114,11 +114,11 @@ inline PluginManifest scriptManifest(const std::string& id, const std::string& v
 struct InstallerServices {
     explicit InstallerServices(const std::filesystem::path& root, std::vector<BuiltinPluginDescriptor> builtinPlugins = {},
                                SealAnchors anchors = SealAnchors::build(),
-                               PluginInstaller::CommitStepHook commitStepHook = {})
+                               PluginInstaller::StepHooks hooks = {})
         : paths(root)
         , builtins(std::move(builtinPlugins))
         , installer(paths, registry, permissions, runtime, logging, builtins, installerTestHost(), std::move(anchors),
-                    ToolRunner(), std::move(commitStepHook))
+                    ToolRunner(), std::move(hooks))
     {
     }
 

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
             if (stopKind == "step" && kStepNames[static_cast<int>(step)] == stopAt)
                 die();
         };
-        tessra::test::InstallerServices services(argv[1], {}, tessra::SealAnchors::build(), hook);
+        tessra::test::InstallerServices services(argv[1], {}, tessra::SealAnchors::build(), {.commit = hook, .uninstall = {}});
         if (operation == "install")
             services.installer.install(package, false, progress);
         else
