@@ -1,5 +1,6 @@
 #include "TessraCore/Host/InstallFolders.h"
 
+#include "Platform/NoReplaceRename.h"
 #include "TessraCore/Foundation/PathComponent.h"
 #include "TessraCore/Foundation/PathError.h"
 #include "TessraCore/Foundation/Uuid.h"
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kStagingPrefix = "extract-";
 constexpr std::string_view kAsidePrefix = ".";
 constexpr std::string_view kAsideSuffix = ".aside";
+constexpr std::string_view kUninstallSuffix = ".uninstall";
+constexpr std::size_t kUuidLength = 36;
 
 void requireDirectChild(const fs::path& folder, const fs::path& target)
 {
@@ -42,9 +45,7 @@ void moveWithin(const fs::path& fromFolder, const fs::path& from, const fs::path
 {
     requireDirectChild(fromFolder, from);
     requireDirectChild(toFolder, to);
-    if (isPresent(to))
-        throw fs::filesystem_error("move", from, to, std::make_error_code(std::errc::file_exists));
-    fs::rename(from, to);
+    renameNoReplace(from, to);
 }
 
 /// The names of the entries directly in `folder`; empty when it cannot be listed.
@@ -137,21 +138,95 @@ void InstallFolders::restoreAside(std::string_view pluginID, std::string_view ve
     }
 }
 
-void InstallFolders::removePluginFolder(std::string_view pluginID) const noexcept
+std::optional<std::string> InstallFolders::uninstallAsidePluginID(std::string_view name)
+{
+    // "." id "." UUID ".uninstall"
+    const std::size_t fixedLength = kAsidePrefix.size() + 1 + kUuidLength + kUninstallSuffix.size();
+    if (name.size() <= fixedLength || !name.starts_with(kAsidePrefix) || !name.ends_with(kUninstallSuffix))
+        return std::nullopt;
+    name.remove_prefix(kAsidePrefix.size());
+    name.remove_suffix(kUninstallSuffix.size());
+    const std::string_view uuid = name.substr(name.size() - kUuidLength);
+    name.remove_suffix(kUuidLength);
+    if (!name.ends_with('.') || !Uuid::parse(uuid))
+        return std::nullopt;
+    name.remove_suffix(1);
+    if (!isSafePathComponent(name))
+        return std::nullopt;
+    return std::string(name);
+}
+
+std::optional<fs::path> InstallFolders::moveAsideForUninstall(const fs::path& parent, std::string_view pluginID) const
+{
+    const fs::path folder = appendingPathComponent(parent, pluginID);
+    if (!isPresent(folder))
+        return std::nullopt;
+    const fs::path aside = appendingPathComponent(
+        parent, std::string(kAsidePrefix).append(pluginID).append(".").append(Uuid::random().text()).append(kUninstallSuffix));
+    moveWithin(parent, folder, parent, aside);
+    return aside;
+}
+
+std::optional<fs::path> InstallFolders::movePluginFolderAside(std::string_view pluginID) const
+{
+    return moveAsideForUninstall(m_paths.pluginsDirectory(), pluginID);
+}
+
+std::optional<fs::path> InstallFolders::moveDataFolderAside(std::string_view pluginID) const
+{
+    return moveAsideForUninstall(m_paths.pluginDataDirectory(), pluginID);
+}
+
+std::optional<fs::path> InstallFolders::uninstallParent(const fs::path& aside) const
+{
+    if (!uninstallAsidePluginID(aside.filename().string()))
+        return std::nullopt;
+    for (const fs::path& parent : {m_paths.pluginsDirectory(), m_paths.pluginDataDirectory()}) {
+        if (isDirectChild(parent, aside))
+            return parent;
+    }
+    return std::nullopt;
+}
+
+void InstallFolders::putBackUninstallAside(const fs::path& aside) const noexcept
 {
     try {
-        removeIfDirectChild(m_paths.pluginsDirectory(), m_paths.pluginDirectory(pluginID));
+        const auto parent = uninstallParent(aside);
+        if (!parent)
+            return;
+        const std::string pluginID = *uninstallAsidePluginID(aside.filename().string());
+        moveWithin(*parent, aside, *parent, appendingPathComponent(*parent, pluginID));
     } catch (const std::exception&) {
-        // An id that is no path component has no folder.
+        // The folder stays aside; the next start puts it back while the plug-in is installed.
     }
 }
 
-void InstallFolders::removeDataFolder(std::string_view pluginID) const noexcept
+void InstallFolders::removeUninstallAside(const fs::path& aside) const noexcept
 {
     try {
-        removeIfDirectChild(m_paths.pluginDataDirectory(), m_paths.dataDirectory(pluginID));
+        if (const auto parent = uninstallParent(aside))
+            removeIfDirectChild(*parent, aside);
     } catch (const std::exception&) {
-        // An id that is no path component has no folder.
+        // What stays is deleted at the next start: its record is gone.
+    }
+}
+
+void InstallFolders::recoverUninstallAsides(const std::function<bool(std::string_view)>& isInstalled) const noexcept
+{
+    for (const fs::path& parent : {m_paths.pluginsDirectory(), m_paths.pluginDataDirectory()}) {
+        try {
+            for (const std::string& name : entryNames(parent)) {
+                const auto pluginID = uninstallAsidePluginID(name);
+                if (!pluginID)
+                    continue;
+                if (isInstalled(*pluginID))
+                    putBackUninstallAside(parent / name);
+                else
+                    removeUninstallAside(parent / name);
+            }
+        } catch (const std::exception&) {
+            // Best effort: what could not be mended waits for the next start.
+        }
     }
 }
 
@@ -161,7 +236,7 @@ void InstallFolders::recoverAsideCopies() const noexcept
         const fs::path plugins = m_paths.pluginsDirectory();
         for (const std::string& pluginID : entryNames(plugins)) {
             const fs::path pluginFolder = plugins / pluginID;
-            if (!isSafePathComponent(pluginID) || !isRealDirectory(pluginFolder))
+            if (!isSafePathComponent(pluginID) || uninstallAsidePluginID(pluginID) || !isRealDirectory(pluginFolder))
                 continue;
             for (const std::string& name : entryNames(pluginFolder)) {
                 if (name.size() < kAsidePrefix.size() + kAsideSuffix.size() || !name.starts_with(kAsidePrefix)

@@ -170,8 +170,7 @@ struct PluginInstaller::Commit {
 
 PluginInstaller::PluginInstaller(PluginPaths paths, PluginRegistry& registry, PermissionManager& permissions,
                                  PluginRuntimeManager& runtime, LoggingCenter& logging, const BuiltinCatalog& builtins,
-                                 HostEnvironment host, SealAnchors anchors, ToolRunner runner,
-                                 CommitStepHook commitStepHook)
+                                 HostEnvironment host, SealAnchors anchors, ToolRunner runner, StepHooks hooks)
     : m_paths(std::move(paths))
     , m_registry(registry)
     , m_permissions(permissions)
@@ -182,7 +181,7 @@ PluginInstaller::PluginInstaller(PluginPaths paths, PluginRegistry& registry, Pe
     , m_anchors(std::move(anchors))
     , m_runner(std::move(runner))
     , m_folders(m_paths)
-    , m_commitStepHook(std::move(commitStepHook))
+    , m_hooks(std::move(hooks))
 {
 }
 
@@ -320,6 +319,26 @@ void PluginInstaller::checkArtifacts(const StagedPackage& staged, const Prepared
         if (requiresSeal)
             CodeSignatureVerifier::requireValid(file, std::nullopt, m_anchors);
     }
+    if (requiresSeal)
+        checkEntryPointSeal(staged);
+}
+
+void PluginInstaller::checkEntryPointSeal(const StagedPackage& staged) const
+{
+    // The entry point is what the runtime loads: left out of the artifacts, it must
+    // not escape the seal check.
+    const std::optional<std::string>& entryPoint = staged.manifest.runtime.entrypoint;
+    if (!entryPoint)
+        return;
+    const std::string key = lowercased(*entryPoint);
+    const auto& artifacts = staged.manifest.artifacts;
+    if (std::any_of(artifacts.begin(), artifacts.end(),
+                    [&](const PluginArtifact& artifact) { return lowercased(artifact.path) == key; }))
+        return;
+    // A file by the name it really has; a bundle folder as written.
+    const auto found = staged.files.find(key);
+    CodeSignatureVerifier::requireValid(staged.directory / (found != staged.files.end() ? found->second : *entryPoint),
+                                        std::nullopt, m_anchors);
 }
 
 void PluginInstaller::settleCapabilities(const PluginManifest& manifest, const std::vector<std::string>& added,
@@ -495,8 +514,14 @@ PluginInstallation PluginInstaller::requireRecord(std::string_view pluginID) con
 
 void PluginInstaller::reachedCommitStep(CommitStep step) const
 {
-    if (m_commitStepHook)
-        m_commitStepHook(step);
+    if (m_hooks.commit)
+        m_hooks.commit(step);
+}
+
+void PluginInstaller::reachedUninstallStep(UninstallStep step) const
+{
+    if (m_hooks.uninstall)
+        m_hooks.uninstall(step);
 }
 
 void PluginInstaller::enable(std::string_view pluginID)
@@ -568,16 +593,56 @@ void PluginInstaller::uninstall(std::string_view pluginID, bool purgeData)
 {
     const PluginInstallation record = requireRecord(pluginID);
     m_runtime.deactivate(record, m_paths);
-    m_folders.removePluginFolder(record.id());
-    if (purgeData)
-        m_folders.removeDataFolder(record.id());
-    m_registry.remove(record.id());
+    reachedUninstallStep(UninstallStep::unloaded);
+
+    // Until the registry file no longer holds the record, every folder must be one
+    // rename away from where it stood: the next start puts it back after a crash.
+    std::optional<fs::path> pluginAside;
+    std::optional<fs::path> dataAside;
+    try {
+        pluginAside = m_folders.movePluginFolderAside(record.id());
+        if (pluginAside)
+            reachedUninstallStep(UninstallStep::movedPluginFolderAside);
+        if (purgeData)
+            dataAside = m_folders.moveDataFolderAside(record.id());
+        if (dataAside)
+            reachedUninstallStep(UninstallStep::movedDataFolderAside);
+        m_registry.removeDurably(record.id());
+    } catch (...) {
+        undoUninstall(record, pluginAside, dataAside);
+        throw;
+    }
+    reachedUninstallStep(UninstallStep::savedRegistry);
+
+    if (pluginAside) {
+        m_folders.removeUninstallAside(*pluginAside);
+        reachedUninstallStep(UninstallStep::removedPluginFolder);
+    }
+    if (dataAside)
+        m_folders.removeUninstallAside(*dataAside);
     m_logging.log(LogLevel::info, std::string("插件已卸载") + (purgeData ? "，并删除用户数据" : "，保留用户数据"),
                   record.id());
 }
 
-void PluginInstaller::recoverVersionFolders() const noexcept
+void PluginInstaller::undoUninstall(const PluginInstallation& record, const std::optional<fs::path>& pluginAside,
+                                    const std::optional<fs::path>& dataAside) noexcept
 {
+    for (const auto& aside : {dataAside, pluginAside}) {
+        if (aside)
+            m_folders.putBackUninstallAside(*aside);
+    }
+    if (!record.enabled)
+        return;
+    try {
+        m_runtime.activate(record, m_paths, m_host);
+    } catch (const std::exception&) {
+        // The record stays as it was; the next start loads it again.
+    }
+}
+
+void PluginInstaller::recoverInterruptedChanges() const noexcept
+{
+    m_folders.recoverUninstallAsides([this](std::string_view pluginID) { return m_registry.isInstalled(pluginID); });
     m_folders.recoverAsideCopies();
 }
 

@@ -37,15 +37,20 @@ class PluginInstaller final {
 public:
     /// The file steps of a commit, in order.
     enum class CommitStep { movedAside, movedIn, wroteActivePointer, savedRegistry };
-    /// Called after each file step of a commit: for tests that interrupt a commit there.
-    using CommitStepHook = std::function<void(CommitStep)>;
+    /// The steps of an uninstall, in order; a step that has nothing to move is skipped.
+    enum class UninstallStep { unloaded, movedPluginFolderAside, movedDataFolderAside, savedRegistry, removedPluginFolder };
+    /// Called after each step: for tests that interrupt an operation there.
+    struct StepHooks {
+        std::function<void(CommitStep)> commit;
+        std::function<void(UninstallStep)> uninstall;
+    };
 
     /// Keeps every service for its life. Code seals are checked against `anchors`;
-    /// packages are unpacked with `runner`'s tools. `commitStepHook` is for tests only.
+    /// packages are unpacked with `runner`'s tools. `hooks` are for tests only.
     PluginInstaller(PluginPaths paths, PluginRegistry& registry, PermissionManager& permissions,
                     PluginRuntimeManager& runtime, LoggingCenter& logging, const BuiltinCatalog& builtins,
                     HostEnvironment host, SealAnchors anchors = SealAnchors::build(), ToolRunner runner = ToolRunner(),
-                    CommitStepHook commitStepHook = {});
+                    StepHooks hooks = {});
 
     PluginInstaller(const PluginInstaller&) = delete;
     PluginInstaller& operator=(const PluginInstaller&) = delete;
@@ -78,13 +83,18 @@ public:
     PluginInstallation rollback(std::string_view pluginID);
 
     /// Unloads the plug-in, removes its versions and, with `purgeData`, its data folder,
-    /// and drops its record. Throws only `notInstalled`.
+    /// and drops its record. The folders are renamed aside first and deleted only once
+    /// the registry file no longer holds the record, so a crash never leaves a record
+    /// without its files. Throws `notInstalled`; a failure to move a folder aside or to
+    /// save the registry puts the folders back, loads an enabled plug-in again and is
+    /// thrown unchanged.
     void uninstall(std::string_view pluginID, bool purgeData);
 
-    /// At start-up, before anything else touches the plug-in folders: puts back a
-    /// version folder that an interrupted commit left aside and removes the other
-    /// aside copies.
-    void recoverVersionFolders() const noexcept;
+    /// At start-up, before anything else touches the plug-in folders: puts back the
+    /// folders of an interrupted uninstall whose record is still there and deletes the
+    /// others, then puts back a version folder that an interrupted commit left aside
+    /// and removes the other aside copies.
+    void recoverInterruptedChanges() const noexcept;
 
     /// At start-up: registers the localisation tables of every installed plug-in's
     /// active version, each file's entries for that plug-in only.
@@ -102,6 +112,7 @@ private:
     [[nodiscard]] StagedPackage stage(const PreparedPackage& package, const std::filesystem::path& directory,
                                       const InstallProgressHandler& progress) const;
     void checkArtifacts(const StagedPackage& staged, const PreparedPackage& package) const;
+    void checkEntryPointSeal(const StagedPackage& staged) const;
     void settleCapabilities(const PluginManifest& manifest, const std::vector<std::string>& added,
                             bool confirmPermissions);
     [[nodiscard]] Commit commit(const StagedPackage& staged, const PluginSource& source,
@@ -120,6 +131,9 @@ private:
     [[nodiscard]] PluginInstallation registeredOr(const PluginInstallation& record) const;
     [[nodiscard]] PluginInstallation requireRecord(std::string_view pluginID) const;
     void reachedCommitStep(CommitStep step) const;
+    void reachedUninstallStep(UninstallStep step) const;
+    void undoUninstall(const PluginInstallation& record, const std::optional<std::filesystem::path>& pluginAside,
+                       const std::optional<std::filesystem::path>& dataAside) noexcept;
 
     const PluginPaths m_paths;
     PluginRegistry& m_registry;
@@ -131,7 +145,7 @@ private:
     const SealAnchors m_anchors;
     const ToolRunner m_runner;
     const InstallFolders m_folders;
-    const CommitStepHook m_commitStepHook;
+    const StepHooks m_hooks;
 };
 
 } // namespace tessra

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace tessra {
 namespace fs = std::filesystem;
@@ -49,15 +51,53 @@ std::string encodeRegistryFile(const Records& plugins)
     return JSONCoding::dump(json, true);
 }
 
-/// Keeps the damaged file for the user, named by the current second. A name already
-/// taken is never replaced: the damaged file then stays, and the next save replaces it.
+/// Where the damaged file is kept for the user: beside it, named by the current second.
+fs::path damagedFileCopy(const fs::path& file)
+{
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return file.parent_path() / (kCorruptCopyPrefix + std::to_string(now.time_since_epoch().count()) + kCorruptCopySuffix);
+}
+
+/// A name already taken is never replaced: the damaged file then stays, and the next
+/// save replaces it.
 void moveDamagedFileAside(const fs::path& file) noexcept
 {
     try {
-        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        const auto name = kCorruptCopyPrefix + std::to_string(now.time_since_epoch().count()) + kCorruptCopySuffix;
-        renameNoReplace(file, file.parent_path() / name);
+        renameNoReplace(file, damagedFileCopy(file));
     } catch (const std::exception&) {
+    }
+}
+
+/// Keeps the whole file before records are left out of it; never over an existing
+/// file. Returns what became of the copy, for the log line.
+std::string copyDamagedFile(const fs::path& file) noexcept
+{
+    try {
+        const fs::path copy = damagedFileCopy(file);
+        fs::copy_file(file, copy, fs::copy_options::none);
+        return "the file was copied to " + copy.string();
+    } catch (...) {
+        return "the file could not be copied: " + describe(std::current_exception());
+    }
+}
+
+/// Leaves out every record filed under a key other than its own id: acting on one by
+/// its key would change another plug-in. Each is named in the system log.
+void dropMisfiledRecords(Records& records, const fs::path& file)
+{
+    std::vector<std::string> misfiled;
+    for (const auto& [key, record] : records) {
+        if (key != record.manifest.id)
+            misfiled.push_back(key);
+    }
+    if (misfiled.empty())
+        return;
+    const std::string copied = copyDamagedFile(file);
+    for (const std::string& key : misfiled) {
+        const auto found = records.find(key);
+        writeSystemLog("Tessra registry dropped the record under \"" + key + "\" holding plug-in \""
+                       + found->second.manifest.id + "\"; " + copied);
+        records.erase(found);
     }
 }
 
@@ -88,13 +128,20 @@ void PluginRegistry::load()
         m_plugins = JSONCoding::read<RegistryFile>(m_fileURL).plugins;
     } catch (const std::exception&) {
         moveDamagedFileAside(m_fileURL);
+        return;
     }
+    dropMisfiledRecords(m_plugins, m_fileURL);
+}
+
+void PluginRegistry::write() const
+{
+    JSONCoding::writeData(encodeRegistryFile(m_plugins), m_fileURL);
 }
 
 void PluginRegistry::save() const noexcept
 {
     try {
-        JSONCoding::writeData(encodeRegistryFile(m_plugins), m_fileURL);
+        write();
     } catch (...) {
         writeSystemLog("Tessra registry write failed: " + describe(std::current_exception()));
     }
@@ -191,6 +238,24 @@ void PluginRegistry::remove(std::string_view id)
         if (const auto found = m_plugins.find(id); found != m_plugins.end())
             m_plugins.erase(found);
         save();
+    }
+    postDidChange();
+}
+
+void PluginRegistry::removeDurably(std::string_view id)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        Records::node_type record;
+        if (const auto found = m_plugins.find(id); found != m_plugins.end())
+            record = m_plugins.extract(found);
+        try {
+            write();
+        } catch (...) {
+            if (record)
+                m_plugins.insert(std::move(record));
+            throw;
+        }
     }
     postDidChange();
 }

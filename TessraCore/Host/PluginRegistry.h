@@ -32,7 +32,10 @@ public:
     /// Creates the data root's base folders (a failure is ignored) and loads the file.
     /// A file that cannot be read or decoded is moved aside, beside it, to
     /// "installed-plugins.corrupt-<seconds since 1970>.json" (never over an existing
-    /// file: then it stays where it is) and the registry starts empty.
+    /// file: then it stays where it is) and the registry starts empty. A record filed
+    /// under a key other than its manifest's id is damage too: the file is copied to
+    /// that name first, then such records are left out and named in the system log,
+    /// and the others load.
     explicit PluginRegistry(const PluginPaths& paths);
 
     PluginRegistry(const PluginRegistry&) = delete;
@@ -64,6 +67,10 @@ public:
     /// Removes the record of `id` if there is one, saves, and always posts.
     void remove(std::string_view id);
 
+    /// Removes the record of `id` for good: when the file cannot be written the record
+    /// stays, nothing is posted and the write error is thrown. Posts after a save.
+    void removeDurably(std::string_view id);
+
     /// Replaces every record by `installations` keyed by manifest id, saves and
     /// posts. Callers pass each id once; of repeats the last one stays.
     void replaceAll(const std::vector<PluginInstallation>& installations);
@@ -73,6 +80,8 @@ private:
     void load();
     /// Called with the lock held; a failure goes to the system log only.
     void save() const noexcept;
+    /// Called with the lock held; throws the encoding or write error.
+    void write() const;
     void postDidChange() const;
 
     const std::filesystem::path m_fileURL;

@@ -20,8 +20,8 @@ struct PreparedPackage final {
     std::optional<std::string> expectedSHA256;
     /// Recorded as the installation's source.
     PluginSource source;
-    /// Trust of the repository the package came from.
-    RepositoryTrust trust = RepositoryTrust::developer;
+    /// Trust of the repository the package came from; the stricter one unless told.
+    RepositoryTrust trust = RepositoryTrust::official;
 };
 
 } // namespace tessra

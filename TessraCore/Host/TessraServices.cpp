@@ -8,7 +8,6 @@
 #include "TessraCore/Foundation/LoggingCenter.h"
 #include "TessraCore/Foundation/PathComponent.h"
 #include "TessraCore/Foundation/TessraError.h"
-#include "TessraCore/Foundation/Uuid.h"
 #include "TessraCore/Host/BuiltinCatalog.h"
 #include "TessraCore/Host/BuiltinRuntimeDriver.h"
 #include "TessraCore/Host/CommandDispatcher.h"
@@ -19,6 +18,7 @@
 #include "TessraCore/Host/PluginRegistry.h"
 #include "TessraCore/Host/PluginRuntimeManager.h"
 #include "TessraCore/Host/PreparedPackage.h"
+#include "TessraCore/Host/StartupCleanup.h"
 #include "TessraCore/Host/UISchemaRuntimeDriver.h"
 #include "TessraCore/Host/XPCServiceRuntimeDriver.h"
 #include "TessraCore/Repository/RepositoryLocation.h"
@@ -38,7 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kStagingPrefix = "extract-";
 constexpr std::string_view kWriteProbeName = ".write-probe";
 constexpr std::string_view kWriteProbeBytes = "ok";
 constexpr auto kWriteProbeMode = mode_t{0644};
@@ -48,33 +47,6 @@ void createBaseDirectoriesIgnoringFailure(const PluginPaths& paths) noexcept
     try {
         paths.createBaseDirectories();
     } catch (const std::exception&) {
-    }
-}
-
-/// A staging folder of the installer: "extract-" and a UUID in its 36-character form.
-bool isStagingName(std::string_view name)
-{
-    if (!name.starts_with(kStagingPrefix))
-        return false;
-    name.remove_prefix(kStagingPrefix.size());
-    return name.size() == 36 && Uuid::parse(name).has_value();
-}
-
-/// Removes the staging folders an install interrupted by a crash left in `Downloads`.
-/// Only direct entries with the staging name go; links are removed, never followed.
-void removeStagingLeftovers(const PluginPaths& paths) noexcept
-{
-    const fs::path downloads = paths.downloadsDirectory();
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(downloads, error)))
-        return;
-    // Stepped with an error code: a listing that fails halfway must not throw out of
-    // the start-up load.
-    for (fs::directory_iterator it(downloads, error), end; !error && it != end; it.increment(error)) {
-        if (!isStagingName(it->path().filename().string()))
-            continue;
-        std::error_code ignored;
-        fs::remove_all(it->path(), ignored);
     }
 }
 
@@ -203,10 +175,10 @@ TessraServices::~TessraServices() = default;
 void TessraServices::bootstrap() noexcept
 {
     createBaseDirectoriesIgnoringFailure(m_paths);
-    // What a crash in the middle of an install left behind goes first, before
-    // anything reads the plug-in folders.
-    m_installer->recoverVersionFolders();
-    removeStagingLeftovers(m_paths);
+    // What a crash in the middle of an install or an uninstall left behind goes
+    // first, before anything reads the plug-in folders.
+    m_installer->recoverInterruptedChanges();
+    StartupCleanup::removeLeftovers(m_paths);
     m_installer->registerInstalledLocalizations();
     m_installer->registerBuiltins();
     activateEnabledPlugins();

@@ -59,8 +59,10 @@ public:
     [[nodiscard]] NavigationRegistry& navigation() const noexcept { return *m_navigation; }
     [[nodiscard]] CommandDispatcher& dispatcher() const noexcept { return *m_dispatcher; }
 
-    /// The start-up load: the data-root folders, what an interrupted install left behind
-    /// (aside copies of version folders, staging folders in `Downloads`), the installed
+    /// The start-up load: the data-root folders, what an interrupted install or
+    /// uninstall left behind (the folders of an uninstall put back while the record
+    /// stands, else deleted; aside copies of version folders; staging folders, package
+    /// downloads and temporary files of replacing writes), the installed
     /// plug-ins' texts, the built-ins registered and loaded, then every enabled plug-in
     /// loaded, each failure kept as its record's last error. Never throws. Once, right
     /// after construction, on the main thread.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace tessra {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPlugin = "cn.example.folders";
+constexpr const char* kUuid = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
 
 struct Folders : testing::Test {
     test::TemporaryDirectory folder;
@@ -98,22 +101,77 @@ TEST_F(Folders, RemovalsTouchOnlyWhatLiesDirectlyInItsFolder)
     makeVersion(plugin / "1.0.0", "v");
     makeVersion(paths.dataDirectory(kPlugin), "data");
     makeVersion(paths.pluginsDirectory() / "cn.example.other" / "1.0.0", "other");
+    const std::string asideName = std::string(".") + kPlugin + "." + kUuid + ".uninstall";
+    makeVersion(paths.root() / asideName, "not in Plugins/");
 
     folders.removeStagingFolder(plugin);
     folders.removeStagingFolder(paths.downloadsDirectory());
-    folders.removePluginFolder("..");
-    folders.removePluginFolder("");
-    folders.removeDataFolder("..");
+    EXPECT_THROW((void)folders.movePluginFolderAside(".."), PathError);
+    EXPECT_THROW((void)folders.movePluginFolderAside(""), PathError);
+    EXPECT_THROW((void)folders.moveDataFolderAside(".."), PathError);
+    folders.removeUninstallAside(plugin);
+    folders.removeUninstallAside(paths.root() / asideName);
+    folders.putBackUninstallAside(paths.root() / asideName);
     folders.removeVersion(kPlugin, "..");
     EXPECT_TRUE(fs::exists(plugin / "1.0.0/manifest.json"));
     EXPECT_TRUE(fs::exists(paths.dataDirectory(kPlugin) / "manifest.json"));
+    EXPECT_TRUE(fs::exists(paths.root() / asideName / "manifest.json"));
+    EXPECT_FALSE(fs::exists(paths.root() / kPlugin));
     EXPECT_TRUE(fs::is_directory(paths.downloadsDirectory()));
 
-    folders.removePluginFolder(kPlugin);
-    folders.removeDataFolder(kPlugin);
+    // Each folder goes aside whole with one rename, into the folder it stood in.
+    const auto pluginAside = folders.movePluginFolderAside(kPlugin);
+    const auto dataAside = folders.moveDataFolderAside(kPlugin);
+    ASSERT_TRUE(pluginAside && dataAside);
+    EXPECT_EQ(pluginAside->parent_path(), paths.pluginsDirectory());
+    EXPECT_EQ(dataAside->parent_path(), paths.pluginDataDirectory());
+    EXPECT_EQ(test::readFile(*pluginAside / "1.0.0/manifest.json"), "v");
     EXPECT_FALSE(fs::exists(plugin));
-    EXPECT_FALSE(fs::exists(paths.dataDirectory(kPlugin)));
+    EXPECT_EQ(folders.movePluginFolderAside(kPlugin), std::nullopt);
+
+    folders.removeUninstallAside(*pluginAside);
+    folders.removeUninstallAside(*dataAside);
+    EXPECT_FALSE(fs::exists(*pluginAside));
+    EXPECT_FALSE(fs::exists(*dataAside));
     EXPECT_TRUE(fs::exists(paths.pluginsDirectory() / "cn.example.other" / "1.0.0"));
+}
+
+TEST_F(Folders, UninstallAsidesGoBackWhileTheirPluginIsInstalledAndAreDeletedOnceItIsNot)
+{
+    const std::string installed = "cn.example.installed";
+    const std::string gone = "cn.example.gone";
+    const auto asideOf = [](const std::string& id) { return "." + id + "." + kUuid + ".uninstall"; };
+    const fs::path outside = folder / "outside";
+    makeVersion(outside, "outside");
+    for (const fs::path& parent : {paths.pluginsDirectory(), paths.pluginDataDirectory()}) {
+        SCOPED_TRACE(parent.filename().string());
+        makeVersion(parent / asideOf(installed), "aside");
+        makeVersion(parent / asideOf(gone), "aside");
+        // A plug-in that stands in place again keeps both: nothing is lost.
+        makeVersion(parent / kPlugin, "in place");
+        makeVersion(parent / asideOf(kPlugin), "aside");
+        // A link of a deleted plug-in goes itself; what it points to stays.
+        fs::create_directory_symlink(outside, parent / asideOf("cn.example.link"));
+        // Names that merely look alike stay.
+        const std::set<std::string> alike = {
+            ".cn.example.gone.uninstall",
+            ".cn.example.gone.E621E1F8-C36C-495A-93FC.uninstall",
+            "cn.example.gone." + std::string(kUuid) + ".uninstall",
+            ".." + std::string(kUuid) + ".uninstall",
+            asideOf(gone) + "-copy",
+        };
+        for (const std::string& name : alike)
+            makeVersion(parent / name, "alike");
+
+        folders.recoverUninstallAsides([&](std::string_view id) { return id == installed || id == kPlugin; });
+
+        std::set<std::string> expected = alike;
+        expected.insert({installed, kPlugin, asideOf(kPlugin)});
+        EXPECT_EQ(namesIn(parent), expected);
+        EXPECT_EQ(test::readFile(parent / installed / "manifest.json"), "aside");
+        EXPECT_EQ(test::readFile(parent / kPlugin / "manifest.json"), "in place");
+        EXPECT_EQ(test::readFile(outside / "manifest.json"), "outside");
+    }
 }
 
 TEST_F(Folders, RecoveryPutsBackAMissingVersionAndRemovesEveryOtherAsideCopy)

@@ -243,10 +243,17 @@ TEST_F(Install, OfficialLibrariesMustBeSealedAndDeveloperOnesNeedNot)
     services = std::make_unique<test::InstallerServices>(dataRoot, std::vector{test::builtinPlugin()}, seals.anchors);
     const std::string library = test::readFile(test::installerPlugin("installer_plugin"));
     enum class Seal { none, adHoc, team };
-    const auto libraryPackage = [&](const std::string& id, Seal seal, RepositoryTrust trust) {
+    // The library is the entry point; `declared` lists it among the artifacts too.
+    const auto libraryPackage = [&](const std::string& id, Seal seal, std::optional<RepositoryTrust> trust,
+                                    bool declared) {
         PackageContents contents{scriptManifest(id, "1.0.0")};
         contents.manifest.runtime = {PluginRuntimeType::dynamicLibrary, "lib/libplugin.so"};
-        contents.artifact("lib/libplugin.so", library, true);
+        if (declared) {
+            contents.artifact("lib/libplugin.so", library, true);
+        } else {
+            contents.files["lib/libplugin.so"] = library;
+            contents.executables.insert("lib/libplugin.so");
+        }
         const auto source = folder / "sealed" / id;
         test::layOut(contents, source);
         if (seal == Seal::adHoc)
@@ -254,7 +261,13 @@ TEST_F(Install, OfficialLibrariesMustBeSealedAndDeveloperOnesNeedNot)
         if (seal == Seal::team)
             CodeSeal::sealForTeam(source / "lib/libplugin.so", id, seals.signerKey, seals.certificate);
         const auto built = PackageBuilder::build(source, folder / "sealed" / (id + ".tpp"));
-        return test::prepared(contents.manifest, built.packageURL, built.sha256, trust);
+        if (!trust) {
+            return PreparedPackage{.manifest = contents.manifest,
+                                   .packageURL = built.packageURL,
+                                   .expectedSHA256 = built.sha256,
+                                   .source = PluginSource::repository("official")};
+        }
+        return test::prepared(contents.manifest, built.packageURL, built.sha256, *trust);
     };
     const auto unsealedError = [&] {
         const auto file = folder / "unsealed/libplugin.so";
@@ -267,23 +280,36 @@ TEST_F(Install, OfficialLibrariesMustBeSealedAndDeveloperOnesNeedNot)
         return std::string("sealed");
     }();
 
+    constexpr auto official = RepositoryTrust::official;
+    constexpr auto developer = RepositoryTrust::developer;
     const struct {
         const char* id;
         Seal seal;
-        RepositoryTrust trust;
+        std::optional<RepositoryTrust> trust; // none: the package's default
+        bool declared;
         std::string refusal; // empty: installs and loads
     } cases[] = {
-        {"cn.example.official.unsealed", Seal::none, RepositoryTrust::official, unsealedError},
-        {"cn.example.official.adhoc", Seal::adHoc, RepositoryTrust::official, ""},
-        {"cn.example.official.team", Seal::team, RepositoryTrust::official, ""},
-        {"cn.example.developer.unsealed", Seal::none, RepositoryTrust::developer, ""},
+        {"cn.example.official.unsealed", Seal::none, official, true, unsealedError},
+        {"cn.example.official.adhoc", Seal::adHoc, official, true, ""},
+        {"cn.example.official.team", Seal::team, official, true, ""},
+        {"cn.example.developer.unsealed", Seal::none, developer, true, ""},
+        {"cn.example.official.undeclared.unsealed", Seal::none, official, false, unsealedError},
+        {"cn.example.official.undeclared.adhoc", Seal::adHoc, official, false, ""},
+        {"cn.example.developer.undeclared.unsealed", Seal::none, developer, false, ""},
+        {"cn.example.default.unsealed", Seal::none, std::nullopt, true, unsealedError},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.id);
-        const PreparedPackage package = libraryPackage(testCase.id, testCase.seal, testCase.trust);
+        const PreparedPackage package = libraryPackage(testCase.id, testCase.seal, testCase.trust, testCase.declared);
         if (!testCase.refusal.empty()) {
+            const auto registry = [&] {
+                return fs::exists(services->registry.fileURL()) ? test::readFile(services->registry.fileURL()) : "";
+            };
+            const std::string registryBefore = registry();
             EXPECT_EQ(failure([&] { services->installer.install(package, false); }), testCase.refusal);
-            EXPECT_FALSE(services->registry.isInstalled(testCase.id));
+            EXPECT_EQ(registry(), registryBefore);
+            EXPECT_FALSE(fs::exists(pluginFolder(testCase.id)));
+            EXPECT_EQ(downloads(), std::set<std::string>{});
             continue;
         }
         EXPECT_TRUE(services->installer.install(package, false).enabled);
@@ -366,10 +392,10 @@ TEST_F(Install, AFailedCommitPutsTheOlderFolderBackAndLeavesTheRegistry)
 {
     constexpr const char* id = "cn.example.failedcommit";
     services = std::make_unique<test::InstallerServices>(
-        dataRoot, std::vector<BuiltinPluginDescriptor>{}, SealAnchors::build(), [](PluginInstaller::CommitStep step) {
+        dataRoot, std::vector<BuiltinPluginDescriptor>{}, SealAnchors::build(), PluginInstaller::StepHooks{.commit = [](PluginInstaller::CommitStep step) {
             if (step == PluginInstaller::CommitStep::movedAside)
                 throw std::runtime_error("interrupted");
-        });
+        }, .uninstall = {}});
     installScript(id, "1.0.0");
     // A 2.0.0 folder that is on disk but not active, as after a roll-back.
     PackageContents kept{scriptManifest(id, "2.0.0")};

@@ -3,7 +3,7 @@
 // The services an installer works with, on one data root, for the installer tests and
 // their crash-test child. Plug-ins of the "script" and "native" runtime types run
 // under a scripted driver that records its calls and fails as a test tells it to;
-// "dynamic-library" plug-ins run under the real driver.
+// "dynamic-library" and "ui-schema" plug-ins run under the real drivers.
 
 #include "Platform/Seals/SealAnchors.h"
 #include "TessraCore/Foundation/HostEnvironment.h"
@@ -17,6 +17,7 @@
 #include "TessraCore/Host/PluginRegistry.h"
 #include "TessraCore/Host/PluginRuntimeDriver.h"
 #include "TessraCore/Host/PluginRuntimeManager.h"
+#include "TessraCore/Host/UISchemaRuntimeDriver.h"
 #include "TessraCore/Package/PluginManifest.h"
 
 #include <filesystem>
@@ -114,11 +115,11 @@ inline PluginManifest scriptManifest(const std::string& id, const std::string& v
 struct InstallerServices {
     explicit InstallerServices(const std::filesystem::path& root, std::vector<BuiltinPluginDescriptor> builtinPlugins = {},
                                SealAnchors anchors = SealAnchors::build(),
-                               PluginInstaller::CommitStepHook commitStepHook = {})
+                               PluginInstaller::StepHooks hooks = {})
         : paths(root)
         , builtins(std::move(builtinPlugins))
         , installer(paths, registry, permissions, runtime, logging, builtins, installerTestHost(), std::move(anchors),
-                    ToolRunner(), std::move(commitStepHook))
+                    ToolRunner(), std::move(hooks))
     {
     }
 
@@ -130,7 +131,7 @@ struct InstallerServices {
     std::shared_ptr<ScriptedDriver> scripted = std::make_shared<ScriptedDriver>(PluginRuntimeType::script);
     std::shared_ptr<ScriptedDriver> native = std::make_shared<ScriptedDriver>(PluginRuntimeType::native);
     std::shared_ptr<DynamicLibraryRuntimeDriver> libraries = std::make_shared<DynamicLibraryRuntimeDriver>();
-    PluginRuntimeManager runtime{{scripted, native, libraries}};
+    PluginRuntimeManager runtime{{scripted, native, libraries, std::make_shared<UISchemaRuntimeDriver>()}};
     PluginInstaller installer;
 };
 

@@ -222,6 +222,11 @@ TEST_F(StateChange, UninstallRemovesTheVersionsAndTheDataOnlyWhenAsked)
         EXPECT_FALSE(services->registry.isInstalled(id));
         EXPECT_FALSE(fs::exists(services->paths.pluginDirectory(id)));
         EXPECT_EQ(fs::exists(services->paths.dataDirectory(id) / "preferences.json"), !purgeData);
+        // Nothing waits aside once the uninstall is over.
+        for (const fs::path& parent : {services->paths.pluginsDirectory(), services->paths.pluginDataDirectory()}) {
+            for (const auto& entry : fs::directory_iterator(parent))
+                EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        }
         EXPECT_TRUE(services->permissions.isGranted("hosts.write", id));
         EXPECT_FALSE(services->runtime.isActive(id));
         EXPECT_EQ(takeNotifications(), 1);
@@ -234,6 +239,59 @@ TEST_F(StateChange, UninstallRemovesTheVersionsAndTheDataOnlyWhenAsked)
                   purgeData ? std::nullopt : std::optional<std::string>("blue"));
     }
     EXPECT_EQ(failure([&] { services->installer.uninstall("cn.example.none", true); }), "插件未安装：cn.example.none");
+}
+
+TEST_F(StateChange, AnUninstallThatCannotSaveTheRegistryPutsEveryFolderBackAndKeepsThePluginLoaded)
+{
+    constexpr const char* id = "cn.example.unsaved";
+    installScript(id, "1.0.0");
+    installScript(id, "2.0.0");
+    preferences(id).set("blue", "colour");
+    const auto pluginTree = test::treeOf(services->paths.pluginDirectory(id));
+    const auto dataTree = test::treeOf(services->paths.dataDirectory(id));
+    const std::string registryBytes = test::readFile(services->registry.fileURL());
+    (void)takeNotifications();
+    // The registry file cannot be replaced while a folder stands in its place.
+    fs::remove(services->registry.fileURL());
+    fs::create_directory(services->registry.fileURL());
+
+    EXPECT_THROW(services->installer.uninstall(id, true), fs::filesystem_error);
+
+    EXPECT_TRUE(services->registry.isInstalled(id));
+    EXPECT_EQ(test::treeOf(services->paths.pluginDirectory(id)), pluginTree);
+    EXPECT_EQ(test::treeOf(services->paths.dataDirectory(id)), dataTree);
+    EXPECT_EQ(test::treeOf(services->paths.pluginsDirectory()).count(std::string(id) + "/"), 1u);
+    EXPECT_EQ(test::treeOf(services->paths.pluginDataDirectory()).size(), dataTree.size() + 1);
+    EXPECT_TRUE(services->runtime.isActive(id));
+    EXPECT_EQ(takeNotifications(), 0);
+    EXPECT_EQ(logLines(id), Lines{});
+
+    fs::remove(services->registry.fileURL());
+    test::writeFile(services->registry.fileURL(), registryBytes);
+    services->installer.uninstall(id, true);
+    EXPECT_FALSE(fs::exists(services->paths.pluginDirectory(id)));
+    EXPECT_FALSE(fs::exists(services->paths.dataDirectory(id)));
+}
+
+TEST_F(StateChange, UninstallingARecordFiledUnderAnotherIdLeavesThatPluginAlone)
+{
+    constexpr const char* id = "cn.example.b";
+    installScript(id, "1.0.0");
+    preferences(id).set("blue", "colour");
+    const auto pluginTree = test::treeOf(services->paths.pluginDirectory(id));
+    const fs::path registryFile = services->registry.fileURL();
+    Json file = JSONCoding::parse(test::readFile(registryFile));
+    file["plugins"]["cn.example.a"] = file["plugins"][id];
+    test::writeFile(registryFile, file.dump());
+
+    testing::internal::CaptureStderr();
+    restart();
+    (void)testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(failure([&] { services->installer.uninstall("cn.example.a", true); }), "插件未安装：cn.example.a");
+    EXPECT_TRUE(services->registry.isInstalled(id));
+    EXPECT_EQ(test::treeOf(services->paths.pluginDirectory(id)), pluginTree);
+    EXPECT_EQ(preferences(id).string("colour"), std::optional<std::string>("blue"));
 }
 
 TEST_F(StateChange, StartUpBringsTheRegistryInLineWithTheBuiltinCatalog)

@@ -219,10 +219,10 @@ TEST_F(Update, AFailedCommitRestoresTheOldRecordAndTheKeptFolder)
     constexpr const char* id = "cn.example.updatecommit";
     bool interrupt = false;
     services = std::make_unique<test::InstallerServices>(
-        dataRoot, std::vector<BuiltinPluginDescriptor>{}, SealAnchors::build(), [&](PluginInstaller::CommitStep step) {
+        dataRoot, std::vector<BuiltinPluginDescriptor>{}, SealAnchors::build(), PluginInstaller::StepHooks{.commit = [&](PluginInstaller::CommitStep step) {
             if (interrupt && step == PluginInstaller::CommitStep::movedAside)
                 throw std::runtime_error("disk gone");
-        });
+        }, .uninstall = {}});
     installScript(id, "1.0.0");
     update(generation(id, "2.0.0", "kept"));
     services->installer.rollback(id);

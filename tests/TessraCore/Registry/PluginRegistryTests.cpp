@@ -219,6 +219,56 @@ TEST_F(PluginRegistryTest, DamagedFileStaysWhenTheAsideNameIsTaken)
     EXPECT_TRUE(PluginRegistry(m_paths).isInstalled("cn.tessra.a"));
 }
 
+TEST_F(PluginRegistryTest, ARecordFiledUnderAnotherIdIsDroppedAfterTheFileIsKeptAndTheOthersLoad)
+{
+    const auto a = makeInstallation(makeManifest("cn.tessra.a", "A"));
+    const auto b = makeInstallation(makeManifest("cn.tessra.b", "B"));
+    const auto c = makeInstallation(makeManifest("cn.tessra.c", "C"));
+    const Json file = {{"schemaVersion", 1},
+                       {"plugins", {{"cn.tessra.a", b}, {"cn.tessra.b", b}, {"cn.tessra.c", c}, {"cn.tessra.z", a}}}};
+    const std::string bytes = file.dump();
+    test::writeFile(registryFile(), bytes);
+
+    testing::internal::CaptureStderr();
+    PluginRegistry registry(m_paths);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(ids(registry.all()), (std::vector<std::string>{"cn.tessra.b", "cn.tessra.c"}));
+    EXPECT_EQ(registry.plugin("cn.tessra.b"), b);
+    EXPECT_NE(log.find("\"cn.tessra.a\" holding plug-in \"cn.tessra.b\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"cn.tessra.z\" holding plug-in \"cn.tessra.a\""), std::string::npos) << log;
+    const auto copies = corruptCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(test::readFile(copies.front()), bytes);
+    EXPECT_EQ(test::readFile(registryFile()), bytes);
+
+    // The next save writes the records that loaded.
+    registry.remove("cn.tessra.c");
+    const auto saved = JSONCoding::parse(test::readFile(registryFile())).at("plugins");
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(saved.contains("cn.tessra.b"));
+}
+
+TEST_F(PluginRegistryTest, ADurableRemovalThatCannotBeSavedKeepsTheRecordAndThrows)
+{
+    PluginRegistry registry(m_paths);
+    observe(registry);
+    registry.upsert(makeInstallation(makeManifest("cn.tessra.a", "A")), false);
+    fs::remove(registryFile());
+    fs::create_directory(registryFile());
+
+    EXPECT_THROW(registry.removeDurably("cn.tessra.a"), fs::filesystem_error);
+    EXPECT_TRUE(registry.isInstalled("cn.tessra.a"));
+    m_mainQueue->drain();
+    EXPECT_EQ(m_notifications, 0);
+
+    fs::remove(registryFile());
+    registry.removeDurably("cn.tessra.a");
+    EXPECT_FALSE(PluginRegistry(m_paths).isInstalled("cn.tessra.a"));
+    m_mainQueue->drain();
+    EXPECT_EQ(m_notifications, 1);
+}
+
 TEST_F(PluginRegistryTest, WriteFailureKeepsTheChangeInMemoryAndTellsNoCaller)
 {
     PluginRegistry registry(m_paths);

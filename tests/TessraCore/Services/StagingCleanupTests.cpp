@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tessra {
 namespace {
@@ -48,6 +51,107 @@ TEST(StagingCleanup, BootRemovesOnlyStagingFoldersAndNeverFollowsLinks)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(remaining, expected);
     EXPECT_EQ(test::readFile(folder / "outside/keep.txt"), "keep");
+}
+
+/// Every regular file and link below `folder`, relative; links are not entered.
+std::set<std::string> filesBelow(const fs::path& folder)
+{
+    std::set<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_directory() || it->is_symlink())
+            files.insert(it->path().lexically_relative(folder).string());
+    }
+    return files;
+}
+
+void bootOn(const PluginPaths& paths)
+{
+    TessraServices services(paths, test::servicesHost(), test::sampleBuiltins(), {});
+    services.bootstrap();
+}
+
+TEST(StartUpCleanup, TemporaryFilesOfReplacingWritesGoFromThePlatformsOwnFoldersOnly)
+{
+    test::TemporaryDirectory folder;
+    const PluginPaths paths(folder / "data");
+    const std::string uuid = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    const auto temporary = [&](const std::string& name) { return "." + name + "." + uuid + ".tmp"; };
+    test::writeFile(folder / "outside" / temporary("x"), "outside");
+
+    const std::vector<std::string> platformFolders = {"Config", "Plugins/cn.example.a", "PluginCache/repositories"};
+    for (const std::string& where : platformFolders) {
+        const fs::path place = paths.root() / where;
+        test::writeFile(place / temporary("active.json"), "half");
+        test::writeFile(place / ("." + std::string("installed-plugins.json.") + "e621e1f8-c36c-495a-93fc-0c247a3e6e5f.tmp"), "x");
+        // Other names stay, and so do a link and a folder of the pattern.
+        test::writeFile(place / (temporary("active.json") + ".bak"), "stay");
+        test::writeFile(place / ("active.json." + uuid + ".tmp"), "stay");
+        test::writeFile(place / ".active.json.E621E1F8-C36C-495A-93FC.tmp", "stay");
+        test::writeFile(place / temporary("dir") / "inside", "stay");
+        fs::create_symlink(folder / "outside" / temporary("x"), place / temporary("link"));
+    }
+    // Folders the platform does not replace its files in are left alone.
+    const std::vector<std::string> otherFolders = {"PluginData/cn.example.a", "Plugins", "Logs", "Downloads"};
+    for (const std::string& where : otherFolders)
+        test::writeFile(paths.root() / where / temporary("file"), "stay");
+    fs::create_directory_symlink(folder / "outside", paths.pluginsDirectory() / "cn.example.link");
+
+    bootOn(paths);
+
+    for (const std::string& where : platformFolders) {
+        SCOPED_TRACE(where);
+        const std::set<std::string> expected = {
+            temporary("active.json") + ".bak", "active.json." + uuid + ".tmp", ".active.json.E621E1F8-C36C-495A-93FC.tmp",
+            temporary("dir") + "/inside", temporary("link")};
+        // Only the planted names: the start writes the platform's own files here too.
+        std::set<std::string> found;
+        for (const std::string& name : filesBelow(paths.root() / where)) {
+            if (name.find(".tmp") != std::string::npos)
+                found.insert(name);
+        }
+        EXPECT_EQ(found, expected);
+    }
+    for (const std::string& where : otherFolders)
+        EXPECT_TRUE(fs::exists(paths.root() / where / temporary("file"))) << where;
+    EXPECT_EQ(test::readFile(folder / "outside" / temporary("x")), "outside");
+}
+
+TEST(StartUpCleanup, PackageDownloadsLeftInDownloadsGoAndOtherFilesStay)
+{
+    test::TemporaryDirectory folder;
+    const PluginPaths paths(folder / "data");
+    const fs::path downloads = paths.downloadsDirectory();
+    const std::vector<std::string> leftovers = {
+        "cn.tessra.sample-1.0.0-ABCD1234.tpp",
+        "cn.my-tool.x-1.0.0-beta.1-0F9E8D7C.tpp",
+        ".tessra-download-a1B2c3",
+    };
+    for (const std::string& name : leftovers)
+        test::writeFile(downloads / name, "package");
+    test::writeFile(folder / "outside.tpp", "outside");
+    const std::set<std::string> kept = {
+        "cn.tessra.sample-1.0.0-ABCD.tpp",
+        "cn.tessra.sample-1.0.0-ABCD1234.tpp.part",
+        "cn.tessra.sample-ABCD1234.tpp",
+        "-1.0.0-ABCD1234.tpp",
+        "cn.tessra.sample-1.0.0-ABCDXYZ1.tpp",
+        ".tessra-download-a1B2",
+        ".tessra-download-a1B2c3d",
+        "Tessra-2.0.0-5.dmg",
+        "notes/cn.tessra.sample-1.0.0-ABCD1234.tpp",
+        "cn.tessra.link-1.0.0-ABCD1234.tpp",
+    };
+    for (const std::string& name : kept) {
+        if (name.starts_with("cn.tessra.link"))
+            fs::create_symlink(folder / "outside.tpp", downloads / name);
+        else
+            test::writeFile(downloads / name, "stay");
+    }
+
+    bootOn(paths);
+
+    EXPECT_EQ(filesBelow(downloads), kept);
+    EXPECT_EQ(test::readFile(folder / "outside.tpp"), "outside");
 }
 
 } // namespace
