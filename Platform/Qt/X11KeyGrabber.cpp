@@ -163,12 +163,12 @@ std::unique_ptr<X11KeyGrabber> X11KeyGrabber::connect(const std::string& threadN
     if (xcb_connection_has_error(xcb) != 0)
         return nullptr;
 
-    std::unique_ptr<X11KeyGrabber> grabber(new X11KeyGrabber(std::move(connection), std::move(handler)));
+    auto grabber = std::make_unique<X11KeyGrabber>(ConnectKey{}, std::move(connection), std::move(handler));
     grabber->start(threadName);
     return grabber;
 }
 
-X11KeyGrabber::X11KeyGrabber(std::unique_ptr<Connection> connection, Handler handler)
+X11KeyGrabber::X11KeyGrabber(ConnectKey, std::unique_ptr<Connection> connection, Handler handler)
     : m_connection(std::move(connection))
     , m_handler(std::move(handler))
 {

@@ -73,7 +73,15 @@ public:
 
 private:
     struct Connection;
-    X11KeyGrabber(std::unique_ptr<Connection> connection, Handler handler);
+    // Lets `connect` alone build a grabber, through std::make_unique.
+    struct ConnectKey {
+        explicit ConnectKey() = default;
+    };
+
+public:
+    X11KeyGrabber(ConnectKey, std::unique_ptr<Connection> connection, Handler handler);
+
+private:
     void start(const std::string& threadName);
     void runEventLoop();
     void dispatch(std::uint8_t keycode, std::uint16_t state, bool pressed);
