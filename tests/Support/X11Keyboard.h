@@ -238,6 +238,25 @@ public:
         sync();
     }
 
+    /// The keysyms the keyboard mapping gives `keycode`, one per column.
+    [[nodiscard]] std::vector<xcb_keysym_t> keysymsOf(xcb_keycode_t keycode) const
+    {
+        auto* connection = m_connection.get();
+        const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, Free> mapping(
+            xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, keycode, 1), nullptr));
+        if (!mapping)
+            return {};
+        const auto* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        return {keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(mapping.get())};
+    }
+
+    /// Changes the keyboard mapping of `keycode` for every client of the server.
+    void setKeysyms(xcb_keycode_t keycode, const std::vector<xcb_keysym_t>& keysyms)
+    {
+        xcb_change_keyboard_mapping(m_connection.get(), 1, keycode, static_cast<std::uint8_t>(keysyms.size()), keysyms.data());
+        sync();
+    }
+
     /// Gives the keyboard focus to `window`, as a window manager does; none: to no window.
     void focus(std::optional<xcb_window_t> window = std::nullopt)
     {

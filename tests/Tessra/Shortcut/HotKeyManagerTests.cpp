@@ -265,6 +265,35 @@ TEST_F(HotKeyManagerTest, LaunchpadKeyTriggersWhenTheKeymapHasOne)
     expectTriggers("shift+XF86LaunchB");
 }
 
+TEST_F(HotKeyManagerTest, F4TapRunsWithoutTheLaunchpadKey)
+{
+    OtherXClient other;
+    const auto launchpad = other.keycode(XF86XK_LaunchB);
+    if (launchpad == XCB_NO_SYMBOL)
+        GTEST_SKIP() << "the keymap has no Launchpad key";
+    const auto keysyms = other.keysymsOf(launchpad);
+    struct Case {
+        std::string name;
+        bool keymapHasIt;
+    };
+    const Case cases[] = {{"another program holds the Launchpad key", true}, {"the keymap has no Launchpad key", false}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        if (item.keymapHasIt)
+            ASSERT_TRUE(other.grab(XF86XK_LaunchB, 0));
+        else
+            other.setKeysyms(launchpad, std::vector<xcb_keysym_t>(keysyms.size(), XCB_NO_SYMBOL));
+        auto& hotKeys = makeManager(QString("f4"));
+        EXPECT_TRUE(hotKeys.registerSavedShortcut());
+        expectTriggers("F4");
+        manager.reset();
+        if (item.keymapHasIt)
+            other.ungrab(XF86XK_LaunchB, 0);
+        else
+            other.setKeysyms(launchpad, keysyms);
+    }
+}
+
 TEST_F(HotKeyManagerTest, ChoosingNoShortcutSavesItAndStopsTheTapUnlessTheTileIsReplaced)
 {
     for (const bool dockReplaced : {false, true}) {
