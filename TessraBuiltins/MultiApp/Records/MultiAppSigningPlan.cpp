@@ -1,0 +1,39 @@
+#include "TessraBuiltins/MultiApp/Records/MultiAppSigningPlan.h"
+
+namespace tessra {
+
+std::vector<MultiAppComponentPlan> MultiAppSigningPlan::renamedComponents() const
+{
+    std::vector<MultiAppComponentPlan> renamed;
+    for (const auto& component : components) {
+        if (component.originalBundleIdentifier && component.newBundleIdentifier
+            && *component.originalBundleIdentifier != *component.newBundleIdentifier)
+            renamed.push_back(component);
+    }
+    return renamed;
+}
+
+void to_json(Json& json, const MultiAppSigningPlan& value)
+{
+    json = Json::object();
+    json::put(json, "instanceBundleIdentifier", value.instanceBundleIdentifier);
+    json::put(json, "identity", value.identity);
+    json::put(json, "isAdHoc", value.isAdHoc);
+    json::put(json, "removesProvisioningProfile", value.removesProvisioningProfile);
+    json::put(json, "components", value.components);
+    json::put(json, "warnings", value.warnings);
+}
+
+void from_json(const Json& json, MultiAppSigningPlan& value)
+{
+    MultiAppSigningPlan result;
+    result.instanceBundleIdentifier = json::required<std::string>(json, "instanceBundleIdentifier");
+    result.identity = json::required<std::string>(json, "identity");
+    result.isAdHoc = json::required<bool>(json, "isAdHoc");
+    result.removesProvisioningProfile = json::required<bool>(json, "removesProvisioningProfile");
+    result.components = json::required<std::vector<MultiAppComponentPlan>>(json, "components");
+    result.warnings = json::required<std::vector<std::string>>(json, "warnings");
+    value = std::move(result);
+}
+
+} // namespace tessra
