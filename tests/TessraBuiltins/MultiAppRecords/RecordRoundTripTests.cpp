@@ -21,7 +21,8 @@ std::set<std::string> keysOf(const Json& object)
 template <class Record>
 class MultiAppRecordRoundTrip : public ::testing::Test {};
 
-using RecordKinds = ::testing::Types<MultiAppSignatureInfo, MultiAppStructureInfo, MultiAppApplication,
+using RecordKinds = ::testing::Types<MultiAppCompatibilityCheck, MultiAppIsolationCheck, MultiAppOperation,
+                                     MultiAppComponentPlan, MultiAppSignatureInfo, MultiAppStructureInfo, MultiAppApplication,
                                      MultiAppCompatibilityReport, MultiAppIsolationReport, MultiAppIsolationComparison,
                                      MultiAppInspection, MultiAppSigningSummary, MultiAppInstance, MultiAppSigningPlan,
                                      MultiAppCreatePlan, MultiAppConfig, MultiAppTaskRecord, MultiAppUpdateRecord,

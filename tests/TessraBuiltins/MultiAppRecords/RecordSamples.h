@@ -5,7 +5,9 @@
 // that the minimal one must leave out.
 
 #include "TessraBuiltins/MultiApp/Records/MultiAppBackupRecord.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppComponentPlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppConfig.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppOperation.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppCreatePlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInspection.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
@@ -41,6 +43,37 @@ inline FileUrl file(const char* path) { return FileUrl{path, false}; }
 
 template <class Record>
 struct RecordSamples;
+
+template <>
+struct RecordSamples<MultiAppCompatibilityCheck> {
+    static MultiAppCompatibilityCheck full() { return {"系统版本", true, "最低 13.0，当前 14.0.0"}; }
+    static MultiAppCompatibilityCheck minimal() { return {"", false, ""}; }
+    static inline const std::set<std::string> optionalKeys{};
+};
+
+template <>
+struct RecordSamples<MultiAppIsolationCheck> {
+    static MultiAppIsolationCheck full() { return {"缓存", "/home/u/.cache/com.example", true, true, "共享", "缓存共用。"}; }
+    static MultiAppIsolationCheck minimal() { return {"钥匙串", "", false, false, "不适用", ""}; }
+    static inline const std::set<std::string> optionalKeys{};
+};
+
+template <>
+struct RecordSamples<MultiAppOperation> {
+    static MultiAppOperation full() { return {"复制应用", "复制到实例目录", true}; }
+    static MultiAppOperation minimal() { return {"", "", false}; }
+    static inline const std::set<std::string> optionalKeys{};
+};
+
+template <>
+struct RecordSamples<MultiAppComponentPlan> {
+    static MultiAppComponentPlan full()
+    {
+        return {"Contents/PlugIns/Share.appex", "appExtensions", "com.example.Share", "com.example.tessra.Share"};
+    }
+    static MultiAppComponentPlan minimal() { return {"Contents/Frameworks/A.framework", "frameworks", {}, {}}; }
+    static inline const std::set<std::string> optionalKeys{"originalBundleIdentifier", "newBundleIdentifier"};
+};
 
 template <>
 struct RecordSamples<MultiAppSignatureInfo> {
