@@ -4,15 +4,18 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppAdapter& value)
 {
-    json = Json::object();
-    json::put(json, "id", value.id);
-    json::put(json, "name", value.name);
-    json::put(json, "version", value.version);
-    json::put(json, "supportsProfile", value.supportsProfile);
-    json::putOptional(json, "profileArgument", value.profileArgument);
-    json::put(json, "bundleIdentifierPrefixes", value.bundleIdentifierPrefixes);
-    json::put(json, "requiresElectronFramework", value.requiresElectronFramework);
-    json::put(json, "notes", value.notes);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "id", value.id);
+    json::put(result, "name", value.name);
+    json::put(result, "version", value.version);
+    json::put(result, "supportsProfile", value.supportsProfile);
+    json::putOptional(result, "profileArgument", value.profileArgument);
+    json::put(result, "bundleIdentifierPrefixes", value.bundleIdentifierPrefixes);
+    json::put(result, "requiresElectronFramework", value.requiresElectronFramework);
+    json::put(result, "notes", value.notes);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppAdapter& value)

@@ -11,22 +11,25 @@ std::string MultiAppApplication::displayVersion() const
 
 void to_json(Json& json, const MultiAppApplication& value)
 {
-    json = Json::object();
-    json::put(json, "id", value.id);
-    json::put(json, "name", value.name);
-    json::put(json, "bundleIdentifier", value.bundleIdentifier);
-    json::put(json, "version", value.version);
-    json::put(json, "buildVersion", value.buildVersion);
-    json::put(json, "path", value.path);
-    json::putOptional(json, "executablePath", value.executablePath);
-    json::putOptional(json, "minimumSystemVersion", value.minimumSystemVersion);
-    json::putOptional(json, "teamIdentifier", value.teamIdentifier);
-    json::put(json, "isSandboxed", value.isSandboxed);
-    json::put(json, "signature", value.signature);
-    json::put(json, "structure", value.structure);
-    json::putOptional(json, "executableSHA256", value.executableSHA256);
-    json::putOptional(json, "adapterID", value.adapterID);
-    json::put(json, "discoveredAt", value.discoveredAt);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "id", value.id);
+    json::put(result, "name", value.name);
+    json::put(result, "bundleIdentifier", value.bundleIdentifier);
+    json::put(result, "version", value.version);
+    json::put(result, "buildVersion", value.buildVersion);
+    json::put(result, "path", value.path);
+    json::putOptional(result, "executablePath", value.executablePath);
+    json::putOptional(result, "minimumSystemVersion", value.minimumSystemVersion);
+    json::putOptional(result, "teamIdentifier", value.teamIdentifier);
+    json::put(result, "isSandboxed", value.isSandboxed);
+    json::put(result, "signature", value.signature);
+    json::put(result, "structure", value.structure);
+    json::putOptional(result, "executableSHA256", value.executableSHA256);
+    json::putOptional(result, "adapterID", value.adapterID);
+    json::put(result, "discoveredAt", value.discoveredAt);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppApplication& value)

@@ -4,16 +4,19 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppBackupRecord& value)
 {
-    json = Json::object();
-    json::put(json, "id", value.id);
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "path", value.path);
-    json::put(json, "version", value.version);
-    json::put(json, "buildVersion", value.buildVersion);
-    json::put(json, "includesData", value.includesData);
-    json::putOptional(json, "sizeBytes", value.sizeBytes);
-    json::put(json, "createdAt", value.createdAt);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "id", value.id);
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "path", value.path);
+    json::put(result, "version", value.version);
+    json::put(result, "buildVersion", value.buildVersion);
+    json::put(result, "includesData", value.includesData);
+    json::putOptional(result, "sizeBytes", value.sizeBytes);
+    json::put(result, "createdAt", value.createdAt);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppBackupRecord& value)

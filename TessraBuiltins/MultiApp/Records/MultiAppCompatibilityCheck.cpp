@@ -4,10 +4,13 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppCompatibilityCheck& value)
 {
-    json = Json::object();
-    json::put(json, "name", value.name);
-    json::put(json, "passed", value.passed);
-    json::put(json, "detail", value.detail);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "name", value.name);
+    json::put(result, "passed", value.passed);
+    json::put(result, "detail", value.detail);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppCompatibilityCheck& value)

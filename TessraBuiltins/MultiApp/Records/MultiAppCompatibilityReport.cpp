@@ -4,15 +4,18 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppCompatibilityReport& value)
 {
-    json = Json::object();
-    json::put(json, "grade", value.grade);
-    json::put(json, "recommendedEngine", value.recommendedEngine);
-    json::put(json, "supportedEngines", value.supportedEngines);
-    json::put(json, "riskLevel", value.riskLevel);
-    json::put(json, "isolationLevel", value.isolationLevel);
-    json::put(json, "checks", value.checks);
-    json::put(json, "warnings", value.warnings);
-    json::put(json, "evidence", value.evidence);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "grade", value.grade);
+    json::put(result, "recommendedEngine", value.recommendedEngine);
+    json::put(result, "supportedEngines", value.supportedEngines);
+    json::put(result, "riskLevel", value.riskLevel);
+    json::put(result, "isolationLevel", value.isolationLevel);
+    json::put(result, "checks", value.checks);
+    json::put(result, "warnings", value.warnings);
+    json::put(result, "evidence", value.evidence);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppCompatibilityReport& value)

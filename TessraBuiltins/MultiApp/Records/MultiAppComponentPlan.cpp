@@ -4,11 +4,14 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppComponentPlan& value)
 {
-    json = Json::object();
-    json::put(json, "path", value.path);
-    json::put(json, "kind", value.kind);
-    json::putOptional(json, "originalBundleIdentifier", value.originalBundleIdentifier);
-    json::putOptional(json, "newBundleIdentifier", value.newBundleIdentifier);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "path", value.path);
+    json::put(result, "kind", value.kind);
+    json::putOptional(result, "originalBundleIdentifier", value.originalBundleIdentifier);
+    json::putOptional(result, "newBundleIdentifier", value.newBundleIdentifier);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppComponentPlan& value)

@@ -4,12 +4,15 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppConfig& value)
 {
-    json = Json::object();
-    json::put(json, "schemaVersion", value.schemaVersion);
-    json::put(json, "customScanDirectories", value.customScanDirectories);
-    json::put(json, "defaultUpdatePolicy", value.defaultUpdatePolicy);
-    json::put(json, "keepVersions", value.keepVersions);
-    json::put(json, "autoBackupBeforeUpdate", value.autoBackupBeforeUpdate);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "schemaVersion", value.schemaVersion);
+    json::put(result, "customScanDirectories", value.customScanDirectories);
+    json::put(result, "defaultUpdatePolicy", value.defaultUpdatePolicy);
+    json::put(result, "keepVersions", value.keepVersions);
+    json::put(result, "autoBackupBeforeUpdate", value.autoBackupBeforeUpdate);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppConfig& value)

@@ -4,23 +4,26 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppCreatePlan& value)
 {
-    json = Json::object();
-    json::put(json, "application", value.application);
-    json::put(json, "applicationName", value.applicationName);
-    json::put(json, "bundleIdentifier", value.bundleIdentifier);
-    json::put(json, "instanceBundleIdentifier", value.instanceBundleIdentifier);
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "engine", value.engine);
-    json::put(json, "instanceDirectory", value.instanceDirectory);
-    json::put(json, "applicationPath", value.applicationPath);
-    json::put(json, "dataPath", value.dataPath);
-    json::put(json, "operations", value.operations);
-    json::put(json, "riskLevel", value.riskLevel);
-    json::put(json, "warnings", value.warnings);
-    json::put(json, "requiresResign", value.requiresResign);
-    json::put(json, "willModifyBundleIdentifier", value.willModifyBundleIdentifier);
-    json::putOptional(json, "signingPlan", value.signingPlan);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "application", value.application);
+    json::put(result, "applicationName", value.applicationName);
+    json::put(result, "bundleIdentifier", value.bundleIdentifier);
+    json::put(result, "instanceBundleIdentifier", value.instanceBundleIdentifier);
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "engine", value.engine);
+    json::put(result, "instanceDirectory", value.instanceDirectory);
+    json::put(result, "applicationPath", value.applicationPath);
+    json::put(result, "dataPath", value.dataPath);
+    json::put(result, "operations", value.operations);
+    json::put(result, "riskLevel", value.riskLevel);
+    json::put(result, "warnings", value.warnings);
+    json::put(result, "requiresResign", value.requiresResign);
+    json::put(result, "willModifyBundleIdentifier", value.willModifyBundleIdentifier);
+    json::putOptional(result, "signingPlan", value.signingPlan);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppCreatePlan& value)

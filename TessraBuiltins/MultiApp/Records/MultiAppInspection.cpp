@@ -4,11 +4,14 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppInspection& value)
 {
-    json = Json::object();
-    json::put(json, "application", value.application);
-    json::put(json, "compatibility", value.compatibility);
-    json::put(json, "isolationPreview", value.isolationPreview);
-    json::put(json, "instanceCount", value.instanceCount);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "application", value.application);
+    json::put(result, "compatibility", value.compatibility);
+    json::put(result, "isolationPreview", value.isolationPreview);
+    json::put(result, "instanceCount", value.instanceCount);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppInspection& value)

@@ -4,36 +4,39 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppInstance& value)
 {
-    json = Json::object();
-    json::put(json, "id", value.id);
-    json::put(json, "name", value.name);
-    json::put(json, "originalApplicationID", value.originalApplicationID);
-    json::put(json, "originalBundleIdentifier", value.originalBundleIdentifier);
-    json::put(json, "instanceBundleIdentifier", value.instanceBundleIdentifier);
-    json::put(json, "engine", value.engine);
-    json::put(json, "applicationPath", value.applicationPath);
-    json::put(json, "sourceApplicationPath", value.sourceApplicationPath);
-    json::put(json, "dataPath", value.dataPath);
-    json::put(json, "configurationPath", value.configurationPath);
-    json::put(json, "instanceDirectory", value.instanceDirectory);
-    json::put(json, "version", value.version);
-    json::put(json, "buildVersion", value.buildVersion);
-    json::put(json, "sourceVersion", value.sourceVersion);
-    json::put(json, "sourceBuildVersion", value.sourceBuildVersion);
-    json::putOptional(json, "sourceTeamIdentifier", value.sourceTeamIdentifier);
-    json::putOptional(json, "sourceExecutableSHA256", value.sourceExecutableSHA256);
-    json::put(json, "isolationLevel", value.isolationLevel);
-    json::put(json, "compatibilityGrade", value.compatibilityGrade);
-    json::put(json, "updatePolicy", value.updatePolicy);
-    json::put(json, "updateState", value.updateState);
-    json::put(json, "launchArguments", value.launchArguments);
-    json::putOptional(json, "adapterID", value.adapterID);
-    json::putOptional(json, "isSandboxed", value.isSandboxed);
-    json::putOptional(json, "signing", value.signing);
-    json::putOptional(json, "customIconPath", value.customIconPath);
-    json::put(json, "createdAt", value.createdAt);
-    json::put(json, "updatedAt", value.updatedAt);
-    json::put(json, "notes", value.notes);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "id", value.id);
+    json::put(result, "name", value.name);
+    json::put(result, "originalApplicationID", value.originalApplicationID);
+    json::put(result, "originalBundleIdentifier", value.originalBundleIdentifier);
+    json::put(result, "instanceBundleIdentifier", value.instanceBundleIdentifier);
+    json::put(result, "engine", value.engine);
+    json::put(result, "applicationPath", value.applicationPath);
+    json::put(result, "sourceApplicationPath", value.sourceApplicationPath);
+    json::put(result, "dataPath", value.dataPath);
+    json::put(result, "configurationPath", value.configurationPath);
+    json::put(result, "instanceDirectory", value.instanceDirectory);
+    json::put(result, "version", value.version);
+    json::put(result, "buildVersion", value.buildVersion);
+    json::put(result, "sourceVersion", value.sourceVersion);
+    json::put(result, "sourceBuildVersion", value.sourceBuildVersion);
+    json::putOptional(result, "sourceTeamIdentifier", value.sourceTeamIdentifier);
+    json::putOptional(result, "sourceExecutableSHA256", value.sourceExecutableSHA256);
+    json::put(result, "isolationLevel", value.isolationLevel);
+    json::put(result, "compatibilityGrade", value.compatibilityGrade);
+    json::put(result, "updatePolicy", value.updatePolicy);
+    json::put(result, "updateState", value.updateState);
+    json::put(result, "launchArguments", value.launchArguments);
+    json::putOptional(result, "adapterID", value.adapterID);
+    json::putOptional(result, "isSandboxed", value.isSandboxed);
+    json::putOptional(result, "signing", value.signing);
+    json::putOptional(result, "customIconPath", value.customIconPath);
+    json::put(result, "createdAt", value.createdAt);
+    json::put(result, "updatedAt", value.updatedAt);
+    json::put(result, "notes", value.notes);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppInstance& value)

@@ -4,13 +4,16 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppIsolationCheck& value)
 {
-    json = Json::object();
-    json::put(json, "category", value.category);
-    json::put(json, "path", value.path);
-    json::put(json, "exists", value.exists);
-    json::put(json, "sharedAcrossInstances", value.sharedAcrossInstances);
-    json::put(json, "status", value.status);
-    json::put(json, "detail", value.detail);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "category", value.category);
+    json::put(result, "path", value.path);
+    json::put(result, "exists", value.exists);
+    json::put(result, "sharedAcrossInstances", value.sharedAcrossInstances);
+    json::put(result, "status", value.status);
+    json::put(result, "detail", value.detail);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppIsolationCheck& value)

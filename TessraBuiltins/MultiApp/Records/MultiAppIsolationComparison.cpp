@@ -4,13 +4,16 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppIsolationComparison& value)
 {
-    json = Json::object();
-    json::put(json, "first", value.first);
-    json::put(json, "second", value.second);
-    json::put(json, "levelDifference", value.levelDifference);
-    json::put(json, "exclusivelySharedByFirst", value.exclusivelySharedByFirst);
-    json::put(json, "exclusivelySharedBySecond", value.exclusivelySharedBySecond);
-    json::put(json, "sharedByBoth", value.sharedByBoth);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "first", value.first);
+    json::put(result, "second", value.second);
+    json::put(result, "levelDifference", value.levelDifference);
+    json::put(result, "exclusivelySharedByFirst", value.exclusivelySharedByFirst);
+    json::put(result, "exclusivelySharedBySecond", value.exclusivelySharedBySecond);
+    json::put(result, "sharedByBoth", value.sharedByBoth);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppIsolationComparison& value)

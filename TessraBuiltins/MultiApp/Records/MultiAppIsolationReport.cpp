@@ -16,14 +16,17 @@ std::string MultiAppIsolationReport::levelName() const
 
 void to_json(Json& json, const MultiAppIsolationReport& value)
 {
-    json = Json::object();
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "engine", value.engine);
-    json::put(json, "level", value.level);
-    json::put(json, "checks", value.checks);
-    json::put(json, "sharedResources", value.sharedResources);
-    json::put(json, "notes", value.notes);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "engine", value.engine);
+    json::put(result, "level", value.level);
+    json::put(result, "checks", value.checks);
+    json::put(result, "sharedResources", value.sharedResources);
+    json::put(result, "notes", value.notes);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppIsolationReport& value)

@@ -4,13 +4,16 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppLaunchResult& value)
 {
-    json = Json::object();
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "command", value.command);
-    json::put(json, "launched", value.launched);
-    json::put(json, "isRunning", value.isRunning);
-    json::put(json, "message", value.message);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "command", value.command);
+    json::put(result, "launched", value.launched);
+    json::put(result, "isRunning", value.isRunning);
+    json::put(result, "message", value.message);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppLaunchResult& value)

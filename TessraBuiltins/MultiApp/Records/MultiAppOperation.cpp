@@ -4,10 +4,13 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppOperation& value)
 {
-    json = Json::object();
-    json::put(json, "name", value.name);
-    json::put(json, "detail", value.detail);
-    json::put(json, "willExecute", value.willExecute);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "name", value.name);
+    json::put(result, "detail", value.detail);
+    json::put(result, "willExecute", value.willExecute);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppOperation& value)

@@ -4,13 +4,16 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppRestoreResult& value)
 {
-    json = Json::object();
-    json::put(json, "backupID", value.backupID);
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "restoredVersion", value.restoredVersion);
-    json::put(json, "restoredData", value.restoredData);
-    json::putOptional(json, "safetyBackupPath", value.safetyBackupPath);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "backupID", value.backupID);
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "restoredVersion", value.restoredVersion);
+    json::put(result, "restoredData", value.restoredData);
+    json::putOptional(result, "safetyBackupPath", value.safetyBackupPath);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppRestoreResult& value)

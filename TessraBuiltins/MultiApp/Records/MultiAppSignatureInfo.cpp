@@ -4,12 +4,15 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppSignatureInfo& value)
 {
-    json = Json::object();
-    json::put(json, "status", value.status);
-    json::putOptional(json, "teamIdentifier", value.teamIdentifier);
-    json::putOptional(json, "signingIdentifier", value.signingIdentifier);
-    json::put(json, "authorities", value.authorities);
-    json::put(json, "isAdHoc", value.isAdHoc);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "status", value.status);
+    json::putOptional(result, "teamIdentifier", value.teamIdentifier);
+    json::putOptional(result, "signingIdentifier", value.signingIdentifier);
+    json::put(result, "authorities", value.authorities);
+    json::put(result, "isAdHoc", value.isAdHoc);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppSignatureInfo& value)

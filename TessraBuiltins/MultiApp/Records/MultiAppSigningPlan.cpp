@@ -15,13 +15,16 @@ std::vector<MultiAppComponentPlan> MultiAppSigningPlan::renamedComponents() cons
 
 void to_json(Json& json, const MultiAppSigningPlan& value)
 {
-    json = Json::object();
-    json::put(json, "instanceBundleIdentifier", value.instanceBundleIdentifier);
-    json::put(json, "identity", value.identity);
-    json::put(json, "isAdHoc", value.isAdHoc);
-    json::put(json, "removesProvisioningProfile", value.removesProvisioningProfile);
-    json::put(json, "components", value.components);
-    json::put(json, "warnings", value.warnings);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "instanceBundleIdentifier", value.instanceBundleIdentifier);
+    json::put(result, "identity", value.identity);
+    json::put(result, "isAdHoc", value.isAdHoc);
+    json::put(result, "removesProvisioningProfile", value.removesProvisioningProfile);
+    json::put(result, "components", value.components);
+    json::put(result, "warnings", value.warnings);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppSigningPlan& value)

@@ -4,18 +4,21 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppSigningSummary& value)
 {
-    json = Json::object();
-    json::put(json, "instanceBundleIdentifier", value.instanceBundleIdentifier);
-    json::put(json, "identity", value.identity);
-    json::put(json, "identitySource", value.identitySource);
-    json::put(json, "isAdHoc", value.isAdHoc);
-    json::put(json, "signedComponents", value.signedComponents);
-    json::put(json, "renamedComponents", value.renamedComponents);
-    json::put(json, "removedProvisioningProfiles", value.removedProvisioningProfiles);
-    json::put(json, "verified", value.verified);
-    json::putOptional(json, "verificationDetail", value.verificationDetail);
-    json::put(json, "warnings", value.warnings);
-    json::put(json, "signedAt", value.signedAt);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "instanceBundleIdentifier", value.instanceBundleIdentifier);
+    json::put(result, "identity", value.identity);
+    json::put(result, "identitySource", value.identitySource);
+    json::put(result, "isAdHoc", value.isAdHoc);
+    json::put(result, "signedComponents", value.signedComponents);
+    json::put(result, "renamedComponents", value.renamedComponents);
+    json::put(result, "removedProvisioningProfiles", value.removedProvisioningProfiles);
+    json::put(result, "verified", value.verified);
+    json::putOptional(result, "verificationDetail", value.verificationDetail);
+    json::put(result, "warnings", value.warnings);
+    json::put(result, "signedAt", value.signedAt);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppSigningSummary& value)

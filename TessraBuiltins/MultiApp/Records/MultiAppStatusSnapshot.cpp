@@ -4,12 +4,15 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppStatusSnapshot& value)
 {
-    json = Json::object();
-    json::put(json, "applicationCount", value.applicationCount);
-    json::put(json, "instanceCount", value.instanceCount);
-    json::put(json, "runningInstanceCount", value.runningInstanceCount);
-    json::put(json, "updateCount", value.updateCount);
-    json::put(json, "dataDirectory", value.dataDirectory);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "applicationCount", value.applicationCount);
+    json::put(result, "instanceCount", value.instanceCount);
+    json::put(result, "runningInstanceCount", value.runningInstanceCount);
+    json::put(result, "updateCount", value.updateCount);
+    json::put(result, "dataDirectory", value.dataDirectory);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppStatusSnapshot& value)

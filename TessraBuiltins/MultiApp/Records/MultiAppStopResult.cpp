@@ -4,12 +4,15 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppStopResult& value)
 {
-    json = Json::object();
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "terminatedProcesses", value.terminatedProcesses);
-    json::put(json, "remainingProcesses", value.remainingProcesses);
-    json::put(json, "message", value.message);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "terminatedProcesses", value.terminatedProcesses);
+    json::put(result, "remainingProcesses", value.remainingProcesses);
+    json::put(result, "message", value.message);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppStopResult& value)

@@ -27,19 +27,22 @@ std::vector<std::string> MultiAppStructureInfo::componentSummary() const
 
 void to_json(Json& json, const MultiAppStructureInfo& value)
 {
-    json = Json::object();
-    json::put(json, "frameworks", value.frameworks);
-    json::put(json, "helpers", value.helpers);
-    json::put(json, "xpcServices", value.xpcServices);
-    json::put(json, "plugIns", value.plugIns);
-    json::put(json, "appExtensions", value.appExtensions);
-    json::put(json, "loginItems", value.loginItems);
-    json::put(json, "watchApps", value.watchApps);
-    json::put(json, "appGroups", value.appGroups);
-    json::put(json, "keychainAccessGroups", value.keychainAccessGroups);
-    json::put(json, "hasProvisioningProfile", value.hasProvisioningProfile);
-    json::put(json, "architectures", value.architectures);
-    json::put(json, "hasElectronFramework", value.hasElectronFramework);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "frameworks", value.frameworks);
+    json::put(result, "helpers", value.helpers);
+    json::put(result, "xpcServices", value.xpcServices);
+    json::put(result, "plugIns", value.plugIns);
+    json::put(result, "appExtensions", value.appExtensions);
+    json::put(result, "loginItems", value.loginItems);
+    json::put(result, "watchApps", value.watchApps);
+    json::put(result, "appGroups", value.appGroups);
+    json::put(result, "keychainAccessGroups", value.keychainAccessGroups);
+    json::put(result, "hasProvisioningProfile", value.hasProvisioningProfile);
+    json::put(result, "architectures", value.architectures);
+    json::put(result, "hasElectronFramework", value.hasElectronFramework);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppStructureInfo& value)

@@ -4,17 +4,20 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppTaskRecord& value)
 {
-    json = Json::object();
-    json::put(json, "id", value.id);
-    json::put(json, "type", value.type);
-    json::put(json, "source", value.source);
-    json::put(json, "target", value.target);
-    json::put(json, "status", value.status);
-    json::put(json, "progress", value.progress);
-    json::put(json, "message", value.message);
-    json::put(json, "createdAt", value.createdAt);
-    json::putOptional(json, "startedAt", value.startedAt);
-    json::putOptional(json, "completedAt", value.completedAt);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "id", value.id);
+    json::put(result, "type", value.type);
+    json::put(result, "source", value.source);
+    json::put(result, "target", value.target);
+    json::put(result, "status", value.status);
+    json::put(result, "progress", value.progress);
+    json::put(result, "message", value.message);
+    json::put(result, "createdAt", value.createdAt);
+    json::putOptional(result, "startedAt", value.startedAt);
+    json::putOptional(result, "completedAt", value.completedAt);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppTaskRecord& value)

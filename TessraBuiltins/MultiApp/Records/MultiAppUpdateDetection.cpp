@@ -4,16 +4,19 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppUpdateDetection& value)
 {
-    json = Json::object();
-    json::put(json, "bundleIdentifier", value.bundleIdentifier);
-    json::put(json, "name", value.name);
-    json::put(json, "sourcePath", value.sourcePath);
-    json::put(json, "previousVersion", value.previousVersion);
-    json::put(json, "currentVersion", value.currentVersion);
-    json::put(json, "previousBuildVersion", value.previousBuildVersion);
-    json::put(json, "currentBuildVersion", value.currentBuildVersion);
-    json::put(json, "changeReasons", value.changeReasons);
-    json::put(json, "affectedInstanceIDs", value.affectedInstanceIDs);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "bundleIdentifier", value.bundleIdentifier);
+    json::put(result, "name", value.name);
+    json::put(result, "sourcePath", value.sourcePath);
+    json::put(result, "previousVersion", value.previousVersion);
+    json::put(result, "currentVersion", value.currentVersion);
+    json::put(result, "previousBuildVersion", value.previousBuildVersion);
+    json::put(result, "currentBuildVersion", value.currentBuildVersion);
+    json::put(result, "changeReasons", value.changeReasons);
+    json::put(result, "affectedInstanceIDs", value.affectedInstanceIDs);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppUpdateDetection& value)

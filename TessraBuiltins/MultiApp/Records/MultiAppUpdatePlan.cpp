@@ -4,14 +4,17 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppUpdatePlan& value)
 {
-    json = Json::object();
-    json::put(json, "bundleIdentifier", value.bundleIdentifier);
-    json::put(json, "applicationName", value.applicationName);
-    json::put(json, "sourcePath", value.sourcePath);
-    json::put(json, "currentVersion", value.currentVersion);
-    json::put(json, "targetVersion", value.targetVersion);
-    json::put(json, "items", value.items);
-    json::put(json, "warnings", value.warnings);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "bundleIdentifier", value.bundleIdentifier);
+    json::put(result, "applicationName", value.applicationName);
+    json::put(result, "sourcePath", value.sourcePath);
+    json::put(result, "currentVersion", value.currentVersion);
+    json::put(result, "targetVersion", value.targetVersion);
+    json::put(result, "items", value.items);
+    json::put(result, "warnings", value.warnings);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppUpdatePlan& value)

@@ -4,16 +4,19 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppUpdatePlanItem& value)
 {
-    json = Json::object();
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "instanceName", value.instanceName);
-    json::put(json, "engine", value.engine);
-    json::put(json, "currentVersion", value.currentVersion);
-    json::put(json, "targetVersion", value.targetVersion);
-    json::put(json, "isRunning", value.isRunning);
-    json::put(json, "canApply", value.canApply);
-    json::put(json, "operations", value.operations);
-    json::put(json, "warnings", value.warnings);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "instanceName", value.instanceName);
+    json::put(result, "engine", value.engine);
+    json::put(result, "currentVersion", value.currentVersion);
+    json::put(result, "targetVersion", value.targetVersion);
+    json::put(result, "isRunning", value.isRunning);
+    json::put(result, "canApply", value.canApply);
+    json::put(result, "operations", value.operations);
+    json::put(result, "warnings", value.warnings);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppUpdatePlanItem& value)

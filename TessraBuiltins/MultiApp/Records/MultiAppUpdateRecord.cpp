@@ -4,19 +4,22 @@ namespace tessra {
 
 void to_json(Json& json, const MultiAppUpdateRecord& value)
 {
-    json = Json::object();
-    json::put(json, "id", value.id);
-    json::put(json, "instanceID", value.instanceID);
-    json::put(json, "oldVersion", value.oldVersion);
-    json::put(json, "newVersion", value.newVersion);
-    json::put(json, "oldBuildVersion", value.oldBuildVersion);
-    json::put(json, "newBuildVersion", value.newBuildVersion);
-    json::put(json, "state", value.state);
-    json::putOptional(json, "backupPath", value.backupPath);
-    json::putOptional(json, "stagingPath", value.stagingPath);
-    json::putOptional(json, "errorMessage", value.errorMessage);
-    json::put(json, "startedAt", value.startedAt);
-    json::putOptional(json, "completedAt", value.completedAt);
+    // Built aside: when a field cannot be written, nothing half-built is left in `json`
+    // (a converting constructor of the JSON library would never free it).
+    Json result = Json::object();
+    json::put(result, "id", value.id);
+    json::put(result, "instanceID", value.instanceID);
+    json::put(result, "oldVersion", value.oldVersion);
+    json::put(result, "newVersion", value.newVersion);
+    json::put(result, "oldBuildVersion", value.oldBuildVersion);
+    json::put(result, "newBuildVersion", value.newBuildVersion);
+    json::put(result, "state", value.state);
+    json::putOptional(result, "backupPath", value.backupPath);
+    json::putOptional(result, "stagingPath", value.stagingPath);
+    json::putOptional(result, "errorMessage", value.errorMessage);
+    json::put(result, "startedAt", value.startedAt);
+    json::putOptional(result, "completedAt", value.completedAt);
+    json = std::move(result);
 }
 
 void from_json(const Json& json, MultiAppUpdateRecord& value)
