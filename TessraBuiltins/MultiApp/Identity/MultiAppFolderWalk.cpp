@@ -1,0 +1,71 @@
+#include "TessraBuiltins/MultiApp/Identity/MultiAppFolderWalk.h"
+
+#include "TessraCore/Foundation/UnicodeText.h"
+
+#include <algorithm>
+#include <deque>
+#include <system_error>
+#include <utility>
+
+namespace tessra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDepthLimit = 4; // a folder at this depth is not listed
+
+bool hasAppExtension(const fs::path& path)
+{
+    return lowercased(path.extension().string()) == ".app";
+}
+
+std::vector<fs::path> visibleChildren(const fs::path& folder)
+{
+    std::vector<fs::path> children;
+    std::error_code error;
+    fs::directory_iterator listing(folder, error);
+    if (error)
+        return {};
+    for (const fs::directory_iterator end; listing != end; listing.increment(error)) {
+        if (error)
+            break;
+        if (!listing->path().filename().string().starts_with('.'))
+            children.push_back(listing->path());
+    }
+    std::ranges::sort(children);
+    return children;
+}
+
+} // namespace
+
+std::vector<fs::path> MultiAppFolderWalk::bundles(const fs::path& folder)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return {};
+    if (hasAppExtension(folder))
+        return {folder};
+
+    std::vector<fs::path> found;
+    std::deque<std::pair<fs::path, int>> queue{{folder, 0}};
+    while (!queue.empty()) {
+        auto [current, depth] = std::move(queue.front());
+        queue.pop_front();
+        if (depth >= kDepthLimit)
+            continue;
+        for (auto& child : visibleChildren(current)) {
+            std::error_code childError;
+            if (!fs::is_directory(child, childError)) // follows links; broken ones drop out
+                continue;
+            const fs::path resolved = fs::canonical(child, childError);
+            if (hasAppExtension(child) || (!childError && hasAppExtension(resolved))) {
+                found.push_back(std::move(child));
+                continue;
+            }
+            queue.emplace_back(std::move(child), depth + 1);
+        }
+    }
+    return found;
+}
+
+} // namespace tessra
