@@ -33,6 +33,10 @@ struct URLReference final {
 
     /// The authority without user information: "host" or "host:port"; empty without one.
     [[nodiscard]] std::string hostAndPort() const;
+
+    /// True for an absolute http or https address whose authority names a host (a name,
+    /// or an IP literal in closed brackets) followed at most by a decimal port.
+    [[nodiscard]] bool isWebAddress() const;
 };
 
 /// `reference` resolved against the absolute address `base`; nothing when either text
