@@ -106,9 +106,9 @@ TEST(Hdiutil, DetachEmptiesReadOnlyFoldersWithoutPrivileges)
     makeApplicationTree(tree);
     test::writeImage(tree, attaching.image);
     fs::create_directories(attaching.sandbox);
+    const fs::path tool = test::copyProgramInto(ToolPaths().resolve("/usr/bin/hdiutil"), attaching.folder.path());
     test::handOverToUnprivilegedUser(attaching.folder.path());
 
-    const fs::path tool = ToolPaths().resolve("/usr/bin/hdiutil");
     const auto attached = test::runUnprivileged(tool, {"attach", attaching.image.string(), "-nobrowse", "-readonly", "-mountpoint", attaching.mountPoint.string()});
     ASSERT_EQ(attached.status, 0) << attached.output;
     ASSERT_EQ(modeOf(attaching.mountPoint / "Tessra.app/Contents/Resources/locked"), 0555u);
