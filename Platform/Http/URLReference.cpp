@@ -165,6 +165,8 @@ std::string URLReference::text() const
         result += *scheme + ":";
     if (authority)
         result += "//" + *authority;
+    else if (path.starts_with("//"))
+        result += "/."; // written bare, the path's first segment would read back as a host
     result += path;
     if (query)
         result += "?" + *query;

@@ -28,7 +28,8 @@ struct URLReference final {
     /// strict: a reference with a scheme stands on its own).
     [[nodiscard]] URLReference resolvedAgainst(const URLReference& base) const;
 
-    /// The components joined again (RFC 3986, section 5.3).
+    /// The components joined again (RFC 3986, section 5.3); a path that starts with "//"
+    /// without an authority is written "/." + path, so the text reads back without a host.
     [[nodiscard]] std::string text() const;
 
     /// The authority without user information: "host" or "host:port"; empty without one.
