@@ -69,6 +69,8 @@ private:
             const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0)
                 continue;
+            // Counted before the reply goes out: a client that has it sees the count.
+            ++m_connections;
             readRequestHead(connection);
             std::size_t sent = 0;
             while (sent < m_reply.size()) {
@@ -82,7 +84,6 @@ private:
             ::shutdown(connection, SHUT_WR);
             drain(connection);
             ::close(connection);
-            ++m_connections;
         }
     }
 
