@@ -1,7 +1,11 @@
 #include "Platform/Files/FileIO.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <cerrno>
 #include <system_error>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tessra {
@@ -21,6 +25,29 @@ void writeAll(int descriptor, std::string_view bytes, const std::filesystem::pat
             throwFileError("write", path, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void syncFile(int descriptor, const std::filesystem::path& path)
+{
+    while (::fsync(descriptor) != 0) {
+        if (errno != EINTR)
+            throwFileError("fsync", path, errno);
+    }
+}
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor)
+        throwFileError("open", folder, errno);
+    while (::fsync(descriptor.get()) != 0) {
+        if (errno == EINTR)
+            continue;
+        // Some file systems refuse to sync a folder at all; their entries are as safe as they get.
+        if (errno == EINVAL || errno == ENOTSUP)
+            return;
+        throwFileError("fsync", folder, errno);
     }
 }
 

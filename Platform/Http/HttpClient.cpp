@@ -81,10 +81,7 @@ std::string_view trimmed(std::string_view text) noexcept
 std::string checkedHost(const HttpRequest& request)
 {
     const auto address = URLReference::parse(request.url);
-    if (!address || !address->scheme || !address->authority || address->hostAndPort().empty())
-        throw HttpError(HttpError::Kind::unsupportedAddress, {});
-    const auto scheme = lowercased(*address->scheme);
-    if (scheme != "http" && scheme != "https")
+    if (!address || !address->isWebAddress())
         throw HttpError(HttpError::Kind::unsupportedAddress, {});
     const std::string host = address->hostAndPort();
     if (!isToken(request.method))
@@ -101,7 +98,8 @@ std::string checkedHost(const HttpRequest& request)
 HttpError::Kind kindOf(CURLcode code) noexcept
 {
     switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::Kind::redirectRefused;
+    // Also a reply without a status line: `Transfer` tells the two apart.
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::Kind::badResponse;
     case CURLE_URL_MALFORMAT: return HttpError::Kind::unsupportedAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Kind::cannotFindHost;
@@ -164,6 +162,8 @@ public:
         const auto code = drive(stop);
         if (m_failure)
             std::rethrow_exception(m_failure);
+        if (code == CURLE_UNSUPPORTED_PROTOCOL && followedRedirectElsewhere())
+            throw HttpError(HttpError::Kind::redirectRefused, m_host);
         if (code != CURLE_OK)
             throw HttpError(kindOf(code), m_host);
         long status = 0;
@@ -188,6 +188,20 @@ public:
     }
 
 private:
+    /// True when a redirect was followed and led to a scheme other than http or https;
+    /// libcurl reports that with the same code as a reply that is not HTTP at all.
+    [[nodiscard]] bool followedRedirectElsewhere() const
+    {
+        long redirects = 0;
+        if (curl_easy_getinfo(m_easy.get(), CURLINFO_REDIRECT_COUNT, &redirects) != CURLE_OK || redirects <= 0)
+            return false;
+        const char* effective = nullptr;
+        if (curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || effective == nullptr)
+            return true;
+        const auto address = URLReference::parse(effective);
+        return !address || !address->isWebAddress();
+    }
+
     void set(CURLoption option, long value) { check(curl_easy_setopt(m_easy.get(), option, value)); }
     void set(CURLoption option, const char* value) { check(curl_easy_setopt(m_easy.get(), option, value)); }
     void set(CURLoption option, void* value) { check(curl_easy_setopt(m_easy.get(), option, value)); }

@@ -165,6 +165,8 @@ std::string URLReference::text() const
         result += *scheme + ":";
     if (authority)
         result += "//" + *authority;
+    else if (path.starts_with("//"))
+        result += "/."; // written bare, the path's first segment would read back as a host
     result += path;
     if (query)
         result += "?" + *query;
@@ -179,6 +181,41 @@ std::string URLReference::hostAndPort() const
         return {};
     const auto at = authority->rfind('@');
     return at == std::string::npos ? *authority : authority->substr(at + 1);
+}
+
+bool URLReference::isWebAddress() const
+{
+    if (!scheme || !authority)
+        return false;
+    std::string lowered = *scheme;
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowered != "http" && lowered != "https")
+        return false;
+    const std::string where = hostAndPort();
+    std::string_view host = where;
+    std::string_view port;
+    if (host.starts_with('[')) {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos || close == 1)
+            return false;
+        const std::string_view literal = host.substr(1, close - 1);
+        if (literal.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
+            return false;
+        const std::string_view rest = host.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':')
+            return false;
+        port = rest.empty() ? rest : rest.substr(1);
+    } else {
+        const auto colon = host.rfind(':');
+        if (colon != std::string_view::npos) {
+            port = host.substr(colon + 1);
+            host = host.substr(0, colon);
+        }
+        if (host.empty() || host.find_first_of("[]:") != std::string_view::npos)
+            return false;
+    }
+    return port.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::optional<std::string> resolveURL(std::string_view base, std::string_view reference)

@@ -28,11 +28,16 @@ struct URLReference final {
     /// strict: a reference with a scheme stands on its own).
     [[nodiscard]] URLReference resolvedAgainst(const URLReference& base) const;
 
-    /// The components joined again (RFC 3986, section 5.3).
+    /// The components joined again (RFC 3986, section 5.3); a path that starts with "//"
+    /// without an authority is written "/." + path, so the text reads back without a host.
     [[nodiscard]] std::string text() const;
 
     /// The authority without user information: "host" or "host:port"; empty without one.
     [[nodiscard]] std::string hostAndPort() const;
+
+    /// True for an absolute http or https address whose authority names a host (a name,
+    /// or an IP literal in closed brackets) followed at most by a decimal port.
+    [[nodiscard]] bool isWebAddress() const;
 };
 
 /// `reference` resolved against the absolute address `base`; nothing when either text

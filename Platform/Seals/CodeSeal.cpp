@@ -199,6 +199,7 @@ void replaceFile(const fs::path& target, std::string_view bytes)
         fail("cannot write the seal");
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         fail("cannot replace the seal");
+    syncFolder(target.parent_path());
 }
 
 void writeSeal(const SealedObject& object, const Json& envelope)

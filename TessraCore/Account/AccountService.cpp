@@ -1,6 +1,7 @@
 #include "TessraCore/Account/AccountService.h"
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Http/HttpError.h"
 #include "Platform/Http/URLReference.h"
 #include "Platform/System/ProcessEnvironment.h"
 #include "TessraCore/Account/DeviceLoginError.h"
@@ -111,9 +112,23 @@ std::string percentEncoded(std::string_view text)
     return encoded;
 }
 
-bool isURL(std::string_view text)
+/// Only an absolute http or https address with a host can serve as the base address.
+bool isServiceAddress(std::string_view text)
 {
-    return URLReference::parse(text).has_value();
+    const auto address = URLReference::parse(text);
+    return address && address->isWebAddress();
+}
+
+/// One exchange; an answer that is not HTTP is the service's own fault, in its words.
+HttpResponse exchange(const HttpClient& client, const HttpRequest& request)
+{
+    try {
+        return client.send(request);
+    } catch (const HttpError& error) {
+        if (error.kind() == HttpError::Kind::badResponse)
+            throw TessraError::operationFailed("服务端返回了无效响应");
+        throw;
+    }
 }
 
 /// An old session file that is not a regular 0600 file goes before the new one is
@@ -144,11 +159,11 @@ std::string AccountService::defaultBaseURL(const std::map<std::string, std::stri
                                            const nlohmann::json& infoDictionary)
 {
     if (const auto it = environment.find("TESSRA_API_BASE"); it != environment.end() && !it->second.empty()
-        && isURL(it->second))
+        && isServiceAddress(it->second))
         return it->second;
     if (infoDictionary.is_object()) {
         const auto it = infoDictionary.find("TessraAPIBaseURL");
-        if (it != infoDictionary.end() && it->is_string() && isURL(it->get<std::string>()))
+        if (it != infoDictionary.end() && it->is_string() && isServiceAddress(it->get<std::string>()))
             return it->get<std::string>();
     }
     return std::string(TessraBuildInfo::defaultAPIBase());
@@ -324,7 +339,7 @@ std::string AccountService::send(std::string_view path, std::string_view method,
             request.headers.add("Authorization", "Bearer " + token);
         }
 
-        const HttpResponse response = m_client.send(request);
+        const HttpResponse response = exchange(m_client, request);
         if (response.status == 401 && authorized && retryAllowed) {
             tokenStep([this] { return refreshSession(); });
             retryAllowed = false;

@@ -132,11 +132,15 @@ void writeData(std::string_view bytes, const fs::path& target, std::optional<mod
     if (mode && ::fchmod(descriptor, *mode) != 0)
         throwFileError("chmod", temporary, errno);
     writeAll(descriptor, bytes, temporary);
+    // The bytes reach the device before the name does, and the name before we return:
+    // after a power cut the target holds the old file or the new one, never an empty one.
+    syncFile(descriptor, temporary);
     if (file.close() != 0)
         throwFileError("close", temporary, errno);
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         throwFileError("rename", target, errno);
     file.commit();
+    syncFolder(folder);
 }
 
 } // namespace tessra::JSONCoding

@@ -148,6 +148,15 @@ DoctorCheck repositoryCheck(const RepositoryConfig& repository)
     return {.name = "仓库 " + repository.id, .passed = repositoryIsReachable(repository), .detail = repository.location};
 }
 
+/// Listed when the build pins no official catalog key, so the default repository's catalog
+/// (and the packages it names) is taken as it comes.
+DoctorCheck unsignedCatalogCheck(const RepositoryConfig& repository)
+{
+    return {.name = "仓库 " + repository.id + " 目录签名",
+            .passed = false,
+            .detail = "构建时未配置官方目录公钥，默认仓库的目录不经签名校验"};
+}
+
 } // namespace
 
 TessraServices::TessraServices(PluginPaths paths, HostEnvironment host, BuiltinCatalog builtins,
@@ -265,8 +274,11 @@ std::vector<DoctorCheck> TessraServices::doctor() const
     checks.push_back(builtinsCheck(*m_builtins));
     checks.push_back(runtimeCheck(m_host));
     for (const RepositoryConfig& repository : m_repositories->repositories()) {
-        if (repository.enabled)
-            checks.push_back(repositoryCheck(repository));
+        if (!repository.enabled)
+            continue;
+        checks.push_back(repositoryCheck(repository));
+        if (repository.id == CatalogKeyring::officialRepositoryID && m_repositories->keyring().readsUnsigned(repository))
+            checks.push_back(unsignedCatalogCheck(repository));
     }
     return checks;
 }

@@ -41,6 +41,11 @@ std::optional<std::string> CatalogKeyring::trustedKey(const RepositoryConfig& re
     return found->second;
 }
 
+bool CatalogKeyring::readsUnsigned(const RepositoryConfig& repository) const
+{
+    return repository.trust != RepositoryTrust::official && !trustedKey(repository);
+}
+
 void CatalogKeyring::verify(const RepositoryCatalog& catalog, std::string_view bytes,
                             const std::optional<std::string>& signature, const RepositoryConfig& repository) const
 {
@@ -54,7 +59,7 @@ void CatalogKeyring::verify(const RepositoryCatalog& catalog, std::string_view b
         if (!signatureText)
             throw TessraError::verificationFailed("官方仓库目录缺少签名");
     } else {
-        if (!key)
+        if (readsUnsigned(repository))
             return; // nothing to verify against: the catalog is read as it came
         if (!signatureText)
             throw TessraError::verificationFailed(repository.isOfficial() ? "官方仓库目录缺少签名" : "仓库目录缺少签名");

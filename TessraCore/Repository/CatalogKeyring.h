@@ -32,6 +32,10 @@ public:
     /// "official" or trust official, else the key given for its id; nothing when none is.
     [[nodiscard]] std::optional<std::string> trustedKey(const RepositoryConfig& repository) const;
 
+    /// True when catalogs of `repository` are taken without any signature check: trust
+    /// developer and no trusted key.
+    [[nodiscard]] bool readsUnsigned(const RepositoryConfig& repository) const;
+
     /// Checks `bytes`, the catalog document exactly as received and decoded as `catalog`,
     /// against `signature` (Base64; empty or nothing is no signature). A repository with a
     /// trusted key is always verified under it; only one without may be read unsigned, and

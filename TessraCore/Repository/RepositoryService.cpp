@@ -75,10 +75,18 @@ std::optional<std::string> readSignatureFile(const fs::path& file)
     return std::string(trimmedWhitespace(text));
 }
 
+/// The status a download failure names when the answer was not HTTP at all.
+constexpr int kNoHttpStatus = -1;
+
+std::string downloadFailureMessage(int status)
+{
+    return "下载失败（HTTP " + std::to_string(status) + "）";
+}
+
 /// "下载失败（HTTP 404）", with "：" and the body's first characters when it holds text.
 std::string downloadFailureMessage(int status, const fs::path& body)
 {
-    std::string message = "下载失败（HTTP " + std::to_string(status) + "）";
+    std::string message = downloadFailureMessage(status);
     std::string text;
     try {
         text = JSONCoding::readData(body);
@@ -300,7 +308,14 @@ RepositoryService::SignedDocument RepositoryService::fetchHttpCatalog(const Repo
     if (!url)
         throw TessraError::repositoryUnavailable("仓库地址无效");
     HttpRequest request{"GET", *url, {{"Accept", "application/json"}}, {}, kCatalogRequestTimeout};
-    auto response = m_session.send(request);
+    HttpResponse response;
+    try {
+        response = m_session.send(request);
+    } catch (const HttpError& error) {
+        if (error.kind() == HttpError::Kind::badResponse)
+            throw TessraError::repositoryUnavailable("仓库返回非 2xx 响应");
+        throw;
+    }
     if (response.status < 200 || response.status > 299)
         throw TessraError::repositoryUnavailable("仓库返回非 2xx 响应");
     return {std::move(response.body), response.headers.value(kSignatureHeader)};
@@ -423,9 +438,11 @@ HttpDownload RepositoryService::downloadFile(const std::string& url) const
     try {
         downloaded.emplace(m_session.download(HttpRequest{"GET", url, {}, {}, std::nullopt},
                                               m_paths.downloadsDirectory(), watchSize, stop.get_token()));
-    } catch (const HttpError&) {
+    } catch (const HttpError& error) {
         if (tooLarge)
             throw TessraError::packageRejected("插件包超过大小上限");
+        if (error.kind() == HttpError::Kind::badResponse)
+            throw TessraError::repositoryUnavailable(downloadFailureMessage(kNoHttpStatus));
         throw;
     }
     if (tooLarge)

@@ -56,6 +56,8 @@ public:
     RepositoryService& operator=(const RepositoryService&) = delete;
 
     [[nodiscard]] const PluginPaths& paths() const noexcept { return m_paths; }
+    /// The trusted catalog keys the service verifies with.
+    [[nodiscard]] const CatalogKeyring& keyring() const noexcept { return m_keyring; }
 
     /// The whole repository list, in order.
     [[nodiscard]] std::vector<RepositoryConfig> repositories() const;

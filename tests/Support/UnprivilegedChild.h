@@ -64,6 +64,21 @@ inline void handOverToUnprivilegedUser(const std::filesystem::path& folder)
         give(entry.path());
 }
 
+/// Copies `program` into `folder`, the folder the test hands over afterwards, and returns
+/// the copy. The unprivileged user can run only programs it can reach: the build tree may
+/// lie below a folder nobody else may enter (root's home, a `mktemp -d` folder). The
+/// program must need nothing else from the build tree (the stand-ins and probes are
+/// linked statically against our libraries).
+inline std::filesystem::path copyProgramInto(const std::filesystem::path& program, const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path copy = folder / ".programs" / program.filename();
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms(0755));
+    return copy;
+}
+
 /// What an unprivileged child did.
 struct ChildRun {
     /// The exit status, or 128 plus the signal that ended it.
@@ -73,10 +88,16 @@ struct ChildRun {
 };
 
 /// Runs `program` with `arguments` in a forked child that drops to the unprivileged user
-/// first, with the test's environment plus `environment`, and waits for it.
+/// first, with the test's environment plus `environment`, and waits for it. The program
+/// must lie below the test run's root (see `copyProgramInto`), whoever runs the test:
+/// one that runs from the build tree works only where the checkout happens to be open.
 inline ChildRun runUnprivileged(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                                 const std::map<std::string, std::string>& environment = {})
 {
+    const std::string root = testRunRoot().string() + "/";
+    if (!std::filesystem::absolute(program).lexically_normal().string().starts_with(root))
+        throw std::logic_error(program.string() + " lies outside the test run's folder: copy it into the handed-over folder first");
+
     // Everything the child needs is built before the fork: it must not allocate.
     std::vector<std::string> argumentTexts {program.string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());

@@ -22,6 +22,9 @@ constexpr std::uint16_t kEncryptedFlag = 0x0001;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::size_t kLongestLinkTargetBytes = 4096;
+/// The most an image may lay out: far more than any build of the program holds, far less
+/// than a disk. A small image can inflate a thousandfold, so this is what stops a bomb.
+constexpr std::uint64_t kMaximumContentBytes = std::uint64_t{1} << 30;
 
 constexpr std::uint16_t kFileTypeMask = 0xf000;
 constexpr std::uint16_t kRegularType = 0x8000;
@@ -39,6 +42,11 @@ constexpr mode_t kWorkingFolderMode = 0700;
 [[noreturn]] void refuseSystem(const std::string& what, int code)
 {
     refuse(what + ": " + std::system_category().message(code));
+}
+
+[[noreturn]] void refuseTooLarge()
+{
+    refuse("the image's contents exceed the limit of " + std::to_string(kMaximumContentBytes) + " bytes");
 }
 
 /// True when a link at `linkPath` pointing at `target` resolves inside the image, by a
@@ -108,8 +116,13 @@ std::vector<ImageAttacher::Item> ImageAttacher::plan(const std::vector<ZipEntry>
     std::vector<Item> items;
     items.reserve(entries.size());
     std::set<std::string> seen;
+    std::uint64_t declared = 0;
     for (const ZipEntry& entry : entries) {
         Item item = describe(entry);
+        // Declared sizes refuse a bomb before its first byte is written; `m_written` holds
+        // the line while writing as well.
+        if (item.kind != Kind::folder && (declared += entry.uncompressedSize) > kMaximumContentBytes)
+            refuseTooLarge();
         // The file systems the image may land on can ignore letter case: so must uniqueness.
         if (!seen.insert(lowercased(item.path)).second)
             refuse(item.path + ": the image holds this path twice");
@@ -180,6 +193,9 @@ void ImageAttacher::writeFile(const Item& item)
 {
     const FileDescriptor output = m_destination->createFile(item.path);
     m_image->readData(item.entry, item.dataOffset, item.path, [&](const unsigned char* bytes, std::size_t count) {
+        m_written += count;
+        if (m_written > kMaximumContentBytes)
+            refuseTooLarge();
         UnpackDestination::writeAll(output.get(), bytes, count, item.path);
     });
     if (::fchmod(output.get(), item.mode) != 0)

@@ -18,8 +18,9 @@ namespace tessra {
 /// Lays the contents of an update image (a ZIP file holding the application at its top
 /// level) out in an empty mount-point folder. Entry names follow the package path rules
 /// and must be unique; stored modes are kept without setuid, setgid and sticky bits;
-/// symbolic links must have relative targets that stay inside the image. Everything is
-/// created through descriptors below the mount point, never through a link.
+/// symbolic links must have relative targets that stay inside the image. The files laid
+/// out may hold 1 GiB in all. Everything is created through descriptors below the mount
+/// point, never through a link.
 class ImageAttacher final {
 public:
     ImageAttacher(std::filesystem::path image, std::filesystem::path mountPoint);
@@ -55,6 +56,8 @@ private:
     /// The stored modes of the image's own folder entries, by relative path; the folders
     /// made only to hold other entries get the default mode.
     std::map<std::string, mode_t> m_folderModes;
+    /// The bytes of file data written so far.
+    std::uint64_t m_written = 0;
 };
 
 } // namespace tessra

@@ -2,6 +2,7 @@
 
 #include "Platform/Http/HttpError.h"
 #include "tests/Support/LoopbackServer.h"
+#include "tests/Support/RawReplyServer.h"
 #include "tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,32 @@ TEST(HttpClient, RefusesRedirectsOutsideHttpAndHttps)
     }
     server.answer("/loop", LoopbackAnswer::redirect("/loop"));
     EXPECT_EQ(failureKind(client, get(server.url("/loop"))), HttpError::Kind::tooManyRedirects);
+}
+
+TEST(HttpClient, AReplyWithoutAStatusLineIsABadResponseNotARefusedRedirect)
+{
+    const HttpClient client(kRelaxed);
+    for (const std::string reply : {"SSH-2.0-OpenSSH_9.2\r\n", "hello\n", "<html>no status line</html>",
+                                    "220 mail.example ESMTP\r\n"}) {
+        const test::RawReplyServer server(reply);
+        EXPECT_EQ(failureKind(client, get(server.url("/v1/me"))), HttpError::Kind::badResponse) << reply;
+        const test::TemporaryDirectory folder;
+        try {
+            static_cast<void>(client.download(get(server.url("/p.zip")), folder.path()));
+            ADD_FAILURE() << "downloaded from " << reply;
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.kind(), HttpError::Kind::badResponse) << reply;
+            EXPECT_EQ(std::string(error.what()), "服务器响应无效（127.0.0.1:" + std::to_string(server.port()) + "）");
+        }
+        EXPECT_TRUE(entries(folder.path()).empty()) << reply;
+    }
+
+    // Redirected to a server that does not speak HTTP: still a bad response.
+    const test::RawReplyServer raw("SSH-2.0-OpenSSH_9.2\r\n");
+    LoopbackServer server;
+    server.answer("/jump", LoopbackAnswer::redirect(raw.url("/landing")));
+    EXPECT_EQ(failureKind(client, get(server.url("/jump"))), HttpError::Kind::badResponse);
+    EXPECT_EQ(raw.connections(), 1);
 }
 
 TEST(HttpClient, KeepsAuthorizationOnTheSameServerOnly)

@@ -36,6 +36,43 @@ TEST(URLReference, ResolvesTheStandardExamples)
         EXPECT_EQ(resolveURL(base, reference), expected) << reference;
 }
 
+TEST(URLReference, APathThatStartsWithTwoSlashesNeverBecomesAHost)
+{
+    const std::vector<std::pair<std::string, Resolution>> cases = {
+        {"s:/a", {"/.//evil.example/x", "s:/.//evil.example/x"}},
+        {"s:/a", {"..//evil.example/x", "s:/.//evil.example/x"}},
+        {"s:/a/b", {"./..//evil.example", "s:/.//evil.example"}},
+        {"s:a", {"/.//evil.example", "s:/.//evil.example"}},
+        {"s:/a", {"s:/.//evil.example/x", "s:/.//evil.example/x"}},
+        {"http://a/b", {"/.//evil.example/x", "http://a//evil.example/x"}},
+    };
+    for (const auto& [base, resolution] : cases) {
+        SCOPED_TRACE(base + " + " + resolution.reference);
+        const auto resolved = resolveURL(base, resolution.reference);
+        ASSERT_EQ(resolved, resolution.expected);
+        const auto readBack = URLReference::parse(*resolved);
+        ASSERT_TRUE(readBack.has_value());
+        EXPECT_EQ(readBack->authority, URLReference::parse(base)->authority);
+        EXPECT_EQ(readBack->hostAndPort().find("evil"), std::string::npos);
+    }
+}
+
+TEST(URLReference, WebAddressesAreAbsoluteHttpWithAHost)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"http://a", true}, {"HTTPS://Tessra.cn:8443/api?x=1", true}, {"http://u:p@a:80", true},
+        {"http://[::1]", true}, {"http://[::1]:8080/x", true}, {"http://a:", true},
+        {"foo", false}, {"/v1", false}, {"//a/b", false}, {"http:/a", false}, {"http://", false},
+        {"http://:80", false}, {"http://u@", false}, {"http://[::1", false}, {"http://[]", false},
+        {"http://[::1]x", false}, {"http://a:80x", false}, {"http://a]:80", false}, {"ftp://a", false},
+        {"file:///etc", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto reference = URLReference::parse(text);
+        EXPECT_EQ(reference && reference->isWebAddress(), expected) << text;
+    }
+}
+
 TEST(URLReference, KeepsPercentEscapesAndReplacesTheBasePath)
 {
     const std::vector<std::pair<std::string, Resolution>> cases = {

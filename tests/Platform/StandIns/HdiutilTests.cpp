@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace tessra {
 namespace {
@@ -106,9 +107,9 @@ TEST(Hdiutil, DetachEmptiesReadOnlyFoldersWithoutPrivileges)
     makeApplicationTree(tree);
     test::writeImage(tree, attaching.image);
     fs::create_directories(attaching.sandbox);
+    const fs::path tool = test::copyProgramInto(ToolPaths().resolve("/usr/bin/hdiutil"), attaching.folder.path());
     test::handOverToUnprivilegedUser(attaching.folder.path());
 
-    const fs::path tool = ToolPaths().resolve("/usr/bin/hdiutil");
     const auto attached = test::runUnprivileged(tool, {"attach", attaching.image.string(), "-nobrowse", "-readonly", "-mountpoint", attaching.mountPoint.string()});
     ASSERT_EQ(attached.status, 0) << attached.output;
     ASSERT_EQ(modeOf(attaching.mountPoint / "Tessra.app/Contents/Resources/locked"), 0555u);
@@ -169,6 +170,33 @@ TEST(Hdiutil, HostileImagesAreRefusedAndLeaveTheMountPointEmpty)
         EXPECT_TRUE(attached.standardError.starts_with("hdiutil: attach failed - ")) << item.what << ": " << attached.standardError;
         EXPECT_TRUE(attaching.sandboxHoldsOnlyAnEmptyMountPoint()) << item.what;
     }
+}
+
+TEST(Hdiutil, RefusesAnImageThatLaysOutMoreThanOneGibibyte)
+{
+    // Five honest entries of 256 MiB of zeros: about a megabyte of image for 1.25 GiB.
+    constexpr std::size_t kMebibytesEach = 256;
+    const std::string zeros = ZipFixtureWriter::deflatedZeros(kMebibytesEach);
+    const std::string mebibyte(1 << 20, '\0');
+    uLong crc = ::crc32(0, nullptr, 0);
+    for (std::size_t index = 0; index < kMebibytesEach; ++index)
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(mebibyte.data()), static_cast<uInt>(mebibyte.size()));
+
+    Attaching attaching;
+    ZipFixtureWriter writer;
+    writer.add({.name = "Tessra.app/", .unixMode = kFolder});
+    for (int index = 0; index < 5; ++index) {
+        writer.add({.name = "Tessra.app/zeros" + std::to_string(index), .rawData = zeros, .method = 8,
+                    .uncompressedSize = static_cast<std::uint32_t>(kMebibytesEach << 20),
+                    .crc = static_cast<std::uint32_t>(crc)});
+    }
+    writer.write(attaching.image);
+    ASSERT_LT(fs::file_size(attaching.image), 2u << 20);
+
+    const auto attached = attaching.attach();
+    EXPECT_EQ(attached.status, 1);
+    EXPECT_EQ(attached.standardError, "hdiutil: attach failed - the image's contents exceed the limit of 1073741824 bytes\n");
+    EXPECT_TRUE(attaching.sandboxHoldsOnlyAnEmptyMountPoint());
 }
 
 TEST(Hdiutil, RefusesWhatItCannotDo)

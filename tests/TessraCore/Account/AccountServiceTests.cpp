@@ -6,6 +6,7 @@
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "tests/Support/LoopbackServer.h"
+#include "tests/Support/RawReplyServer.h"
 #include "tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,25 @@ TEST_F(AccountServiceTest, FailingRepliesGiveTheServiceMessageOrTheStatus)
     EXPECT_EQ(errorText([&] { static_cast<void>(service.loadProfile()); }), "操作失败：维护中");
     server.answer("/v1/plugins/a/versions/1/download-token", LoopbackAnswer::json(404, "{}"));
     EXPECT_EQ(errorText([&] { static_cast<void>(service.downloadURL("a", "1")); }), "操作失败：HTTP 404");
+}
+
+TEST_F(AccountServiceTest, AReplyThatIsNotHttpIsAnInvalidServerResponse)
+{
+    const test::RawReplyServer raw("SSH-2.0-OpenSSH_9.2\r\n");
+    AccountService service(paths, raw.url("/api"));
+    const std::string invalid = TessraError::operationFailed("服务端返回了无效响应").description();
+    EXPECT_EQ(errorText([&] { (void)service.startDeviceCode("Tessra on studio"); }), invalid);
+    EXPECT_EQ(errorText([&] { (void)service.pollDeviceToken("dc-1"); }), invalid);
+    EXPECT_FALSE(service.isSignedIn());
+
+    // Signed in against the real server, then the same session talks to the raw one.
+    AccountService signedIn = makeService();
+    signIn(signedIn);
+    AccountService stranger(paths, raw.url("/api"));
+    ASSERT_TRUE(stranger.isSignedIn());
+    EXPECT_EQ(errorText([&] { (void)stranger.loadProfile(); }), invalid);
+    EXPECT_EQ(errorText([&] { (void)stranger.downloadURL("p", "1.0.0"); }), invalid);
+    EXPECT_TRUE(stranger.isSignedIn());
 }
 
 TEST_F(AccountServiceTest, PollAnswersMapToDeviceLoginErrors)
@@ -529,6 +549,21 @@ TEST(AccountServiceBaseAddress, FirstUsableSourceWins)
         {{{"TESSRA_API_BASE", " https://spaced.cn"}}, plist, "https://plist.tessra.cn"},
         {{{"TESSRA_API_BASE", ""}}, plist, "https://plist.tessra.cn"},
         {{{"TESSRA_API_BASE", "not a url"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "HTTPS://Upper.tessra.cn:8443"}}, plist, "HTTPS://Upper.tessra.cn:8443"},
+        {{{"TESSRA_API_BASE", "http://[::1]:8080/api"}}, plist, "http://[::1]:8080/api"},
+        // Not an absolute http(s) address with a host: the next source decides.
+        {{{"TESSRA_API_BASE", "foo"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "/v1"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "http://[::1"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "http://"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "http://:8080"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "https://user@"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "http://host:80x"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "ftp://files.tessra.cn"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "file:///etc"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "mailto:a@tessra.cn"}}, plist, "https://plist.tessra.cn"},
+        {{{"TESSRA_API_BASE", "foo"}}, Json{{"TessraAPIBaseURL", "bar"}}, builtIn},
+        {{{"TESSRA_API_BASE", "foo"}}, Json{{"TessraAPIBaseURL", "http://[::1"}}, builtIn},
         {{}, plist, "https://plist.tessra.cn"},
         {{}, Json{{"TessraAPIBaseURL", 42}}, builtIn},
         {{}, Json{{"TessraAPIBaseURL", "has space"}}, builtIn},

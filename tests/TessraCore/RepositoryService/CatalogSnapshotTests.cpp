@@ -4,6 +4,7 @@
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Repository/CachedCatalog.h"
 
+#include "tests/Support/RawReplyServer.h"
 #include "tests/TessraCore/RepositoryService/RepositoryFixtures.h"
 
 #include <gmock/gmock.h>
@@ -121,6 +122,26 @@ TEST_F(HttpCatalogTest, FailsWithTheFetchErrorWithoutAUsableCache)
         EXPECT_THAT(service->refreshAll(),
                     ElementsAre(RepositoryRefreshReport{"dev", false, 0, expected.description()}));
     }
+}
+
+TEST_F(HttpCatalogTest, AServerThatDoesNotSpeakHttpIsUnavailableAndTheCacheStandsIn)
+{
+    const RawReplyServer raw("SSH-2.0-OpenSSH_9.2\r\n");
+    const auto stranger = httpRepository("stranger", raw.url("/repo"));
+    auto service = makeService({stranger});
+    const auto expected = TessraError::repositoryUnavailable("仓库返回非 2xx 响应");
+    try {
+        (void)service->catalogSnapshot(stranger);
+        ADD_FAILURE() << "no error";
+    } catch (const TessraError& error) {
+        EXPECT_EQ(error, expected);
+    }
+    EXPECT_THAT(service->refreshAll(), ElementsAre(RepositoryRefreshReport{"stranger", false, 0, expected.description()}));
+
+    const auto catalog = catalogOf({catalogPlugin("cn.example.a", {})});
+    const auto fetchedAt = TimePoint(std::chrono::seconds(1'740'817'800));
+    JSONCoding::write(CachedCatalog{fetchedAt, catalog}, cacheFile("stranger"));
+    EXPECT_EQ(service->catalogSnapshot(stranger), (CatalogSnapshot{catalog, fetchedAt, true}));
 }
 
 TEST_F(HttpCatalogTest, PassesTransportAndDecodingFailuresOn)

@@ -6,6 +6,7 @@
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Package/PackageLimits.h"
 
+#include "tests/Support/RawReplyServer.h"
 #include "tests/TessraCore/RepositoryService/RepositoryFixtures.h"
 
 #include <gmock/gmock.h>
@@ -222,6 +223,15 @@ TEST_F(HttpDownloadTest, ReportsAFailedStatusWithTheStartOfTheBody)
         m_server.answer("/repo/packages/tool.tpp", answer);
         EXPECT_EQ(failure(*service, resolvedFrom(m_remote, packagedVersion("1.0.0", kPackage))), unavailable(message));
     }
+    expectNothingInDownloads();
+}
+
+TEST_F(HttpDownloadTest, APackageServerThatDoesNotSpeakHttpFailsWithoutAStatus)
+{
+    const RawReplyServer raw("SSH-2.0-OpenSSH_9.2\r\n");
+    auto service = makeService({m_remote});
+    EXPECT_EQ(failure(*service, resolvedFrom(m_remote, packagedVersion("1.0.0", kPackage, raw.url("/p.tpp")))),
+              TessraError::repositoryUnavailable("下载失败（HTTP -1）").description());
     expectNothingInDownloads();
 }
 

@@ -25,7 +25,9 @@ HostEnvironment sampleHost()
 TessraServices makeServices(const fs::path& root, std::vector<RepositoryConfig> repositories,
                             BuiltinCatalog builtins = test::sampleBuiltins())
 {
-    return TessraServices(PluginPaths(root), sampleHost(), std::move(builtins), std::move(repositories));
+    // No pinned catalog key, whatever the build's setting: the default repository reads unsigned.
+    return TessraServices(PluginPaths(root), sampleHost(), std::move(builtins), std::move(repositories),
+                          CatalogKeyring(CatalogKeyring::Keys{}));
 }
 
 RepositoryConfig localRepository(std::string id, std::string location, bool enabled = true)
@@ -75,12 +77,44 @@ TEST(Doctor, UnwritableDataRootFailsItsCheckWhileTheOthersRun)
 
     const auto checks = services.doctor();
 
-    ASSERT_EQ(namesOf(checks), (std::vector<std::string>{"数据目录可写", "插件注册表", "内置插件", "运行时", "仓库 official"}));
+    ASSERT_EQ(namesOf(checks), (std::vector<std::string>{"数据目录可写", "插件注册表", "内置插件", "运行时", "仓库 official",
+                                                         "仓库 official 目录签名"}));
     EXPECT_FALSE(checks[0].passed);
     EXPECT_NE(checks[0].detail.find("Config"), std::string::npos) << checks[0].detail;
     EXPECT_NE(checks[0].detail, (folder / "data").string());
-    for (std::size_t index = 1; index < checks.size(); ++index)
+    for (std::size_t index = 1; index < 5; ++index)
         EXPECT_TRUE(checks[index].passed) << checks[index].name;
+}
+
+TEST(Doctor, ListsThatTheDefaultRepositoryIsReadUnsignedWithoutAPinnedKey)
+{
+    test::TemporaryDirectory folder;
+    const RepositoryConfig official = httpRepository("official", "https://api.tessra.cn");
+    RepositoryConfig officialTrust = httpRepository("vendor", "https://vendor.example.test");
+    officialTrust.trust = RepositoryTrust::official;
+    const std::vector<RepositoryConfig> repositories = {official, officialTrust, httpRepository("web", "https://plugins.example.test")};
+    const DoctorCheck unsignedCheck{.name = "仓库 official 目录签名", .passed = false,
+                                    .detail = "构建时未配置官方目录公钥，默认仓库的目录不经签名校验"};
+
+    const struct {
+        const char* what;
+        CatalogKeyring keys;
+        std::vector<std::string> repositoryChecks;
+    } cases[] = {
+        {"no official key", CatalogKeyring(CatalogKeyring::Keys{}), {"仓库 official", "仓库 official 目录签名", "仓库 vendor", "仓库 web"}},
+        {"an empty official key", CatalogKeyring(CatalogKeyring::Keys{{"official", ""}}), {"仓库 official", "仓库 official 目录签名", "仓库 vendor", "仓库 web"}},
+        {"a pinned official key", CatalogKeyring(CatalogKeyring::Keys{{"official", "MCowBQYDK2VwAyEA"}}), {"仓库 official", "仓库 vendor", "仓库 web"}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        TessraServices services(PluginPaths(folder / item.what), sampleHost(), test::sampleBuiltins(), repositories, item.keys);
+        const auto checks = services.doctor();
+        const auto names = namesOf(checks);
+        ASSERT_EQ(names.size(), 4 + item.repositoryChecks.size());
+        EXPECT_EQ(std::vector<std::string>(names.begin() + 4, names.end()), item.repositoryChecks);
+        if (item.repositoryChecks.size() == 4)
+            EXPECT_EQ(checks[5], unsignedCheck);
+    }
 }
 
 TEST(Doctor, AnEmptyCatalogFailsTheBuiltInCheck)

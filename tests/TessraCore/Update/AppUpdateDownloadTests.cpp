@@ -7,18 +7,13 @@
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Package/Hashing.h"
 #include "tests/Support/LoopbackServer.h"
+#include "tests/Support/RawReplyServer.h"
 #include "tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
-#include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tessra {
 namespace {
@@ -64,56 +59,8 @@ TessraError tessraErrorOf(Call call)
     return TessraError::cancelled();
 }
 
-/// A server on 127.0.0.1 that answers every connection with bytes that are not HTTP.
-class GarbageServer final {
-public:
-    explicit GarbageServer(std::string reply) : m_reply(std::move(reply))
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_socket, 4) != 0
-            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen");
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~GarbageServer()
-    {
-        m_stopping = true;
-        ::shutdown(m_socket, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_socket);
-    }
-    GarbageServer(const GarbageServer&) = delete;
-    GarbageServer& operator=(const GarbageServer&) = delete;
-
-    [[nodiscard]] std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    void serve()
-    {
-        while (!m_stopping) {
-            const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0)
-                return;
-            char buffer[4096];
-            (void)::recv(connection, buffer, sizeof buffer, 0);
-            (void)::send(connection, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
-            ::close(connection);
-        }
-    }
-
-    std::string m_reply;
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stopping = false;
-    std::thread m_thread;
-};
-
-constexpr const char* kNotHTTP = "HTTP/1.1 200 OK\r\nnot a header line\r\n\r\n";
+/// Answers that are not HTTP: a broken header, and no status line at all.
+constexpr const char* kNotHTTP[] = {"HTTP/1.1 200 OK\r\nnot a header line\r\n\r\n", "SSH-2.0-OpenSSH_9.2\r\n"};
 
 /// A service whose data root and private temporary folder belong to the test.
 struct Service {
@@ -203,9 +150,11 @@ TEST(AppUpdateCheck, StatusesAndBadRecords)
         EXPECT_THROW((void)updates.checkForUpdate("stable"), JSONError) << body;
     }
 
-    const GarbageServer garbage(kNotHTTP);
-    EXPECT_EQ(tessraErrorOf([&] { (void)service.make(garbage.baseURL()).checkForUpdate("stable"); }),
-              TessraError::operationFailed("更新服务返回了无效响应"));
+    for (const char* reply : kNotHTTP) {
+        const test::RawReplyServer garbage(reply);
+        EXPECT_EQ(tessraErrorOf([&] { (void)service.make(garbage.url("")).checkForUpdate("stable"); }),
+                  TessraError::operationFailed("更新服务返回了无效响应")) << reply;
+    }
     EXPECT_THROW((void)service.make("http://127.0.0.1:1").checkForUpdate("stable"), HttpError) << "a transport failure passes up";
 }
 
@@ -295,9 +244,11 @@ TEST(AppUpdateDownload, FailedDownloadsAndUnsafeVersions)
     }
     EXPECT_TRUE(Service::temporaryFiles().empty());
 
-    const GarbageServer garbage(kNotHTTP);
-    EXPECT_EQ(tessraErrorOf([&] { (void)service.make(garbage.baseURL()).download(release("2.2.0", 45, "00", "/x.dmg")); }),
-              TessraError::operationFailed("更新服务返回了无效响应"));
+    for (const char* reply : kNotHTTP) {
+        const test::RawReplyServer garbage(reply);
+        EXPECT_EQ(tessraErrorOf([&] { (void)service.make(garbage.url("")).download(release("2.2.0", 45, "00", "/x.dmg")); }),
+                  TessraError::operationFailed("更新服务返回了无效响应")) << reply;
+    }
 
     // The version is the server's text and part of a file name: it must be one safe name.
     server.answer("/files/Tessra.dmg", LoopbackAnswer::bytes(200, "image"));
