@@ -137,29 +137,35 @@ std::int64_t regularFileBytes(const fs::path& folder)
     return total;
 }
 
-/// The leftover locations an application's identifier and name give, whether or not they exist.
+/// The leftover locations an application's identifier and name give, whether or not
+/// they exist. A location whose name is not one safe path component is left out.
 std::vector<fs::path> candidateLocations(const ManagedApplication& application)
 {
     const std::string& identifier = application.bundleIdentifier;
-    if (!isSafePathComponent(identifier))
+    if (identifier.empty())
         return {};
+    const bool identifierIsSafe = isSafePathComponent(identifier);
     const fs::path dataFolder = UserFolders::applicationSupportDirectory();
     const fs::path library = UserFolders::homeDirectory() / "Library";
     std::vector<fs::path> locations;
     const auto inDataFolder = [&](const std::string& name) {
-        if (!isSafePathComponent(name))
-            return;
-        if (std::find(kReservedDataFolderNames.begin(), kReservedDataFolderNames.end(), name) != kReservedDataFolderNames.end())
-            return;
-        locations.push_back(appendingPathComponent(dataFolder, name));
+        const bool reserved = std::find(kReservedDataFolderNames.begin(), kReservedDataFolderNames.end(), name)
+            != kReservedDataFolderNames.end();
+        if (isSafePathComponent(name) && !reserved)
+            locations.push_back(appendingPathComponent(dataFolder, name));
     };
-    inDataFolder(identifier);
+    const auto byIdentifier = [&](const fs::path& folder, const std::string& suffix) {
+        if (identifierIsSafe)
+            locations.push_back(appendingPathComponent(folder, identifier + suffix));
+    };
+    if (identifierIsSafe)
+        inDataFolder(identifier);
     inDataFolder(application.name);
-    locations.push_back(appendingPathComponent(UserFolders::cachesDirectory(), identifier));
-    locations.push_back(appendingPathComponent(UserFolders::preferencesDirectory(), identifier + ".plist"));
-    locations.push_back(appendingPathComponent(library / "Saved Application State", identifier + ".savedState"));
+    byIdentifier(UserFolders::cachesDirectory(), "");
+    byIdentifier(UserFolders::preferencesDirectory(), ".plist");
+    byIdentifier(library / "Saved Application State", ".savedState");
     for (const char* folder : {"Containers", "Group Containers", "HTTPStorages"})
-        locations.push_back(appendingPathComponent(library / folder, identifier));
+        byIdentifier(library / folder, "");
     return locations;
 }
 

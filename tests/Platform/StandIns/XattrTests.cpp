@@ -1,27 +1,18 @@
 #include "Platform/ToolRunner.h"
+#include "tests/Support/Quarantine.h"
 #include "tests/Support/TemporaryDirectory.h"
 #include "tests/Support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/xattr.h>
 
 namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kQuarantine = "user.com.apple.quarantine";
-
-void setQuarantine(const fs::path& path)
-{
-    ASSERT_EQ(::setxattr(path.c_str(), kQuarantine, "0081;", 5, 0), 0) << path;
-}
-
-bool hasQuarantine(const fs::path& path)
-{
-    return ::lgetxattr(path.c_str(), kQuarantine, nullptr, 0) >= 0;
-}
+using test::hasQuarantine;
+using test::setQuarantine;
 
 ToolRunner::Result xattr(const std::vector<std::string>& arguments)
 {
