@@ -6,6 +6,7 @@
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "tests/Support/Eventually.h"
 #include "tests/Support/Quarantine.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Support/SealFixture.h"
 #include "tests/Support/TemporaryDirectory.h"
 
@@ -86,6 +87,8 @@ protected:
     }
 
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
+    // A repair that needed administrator rights would be cancelled, never prompted.
+    test::ScopedEnvironmentVariable noPrompt {"TESSRA_STANDIN_ADMIN", "cancel"};
     std::optional<bool> answer;
     std::vector<RepairPrompt> prompts;
     std::vector<std::optional<std::string>> completions;

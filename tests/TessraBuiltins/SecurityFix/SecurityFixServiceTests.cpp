@@ -130,8 +130,10 @@ TEST(SecurityFixStatus, OpensTheSecuritySettings)
 }
 
 /// A bundle with a name a shell would take apart, quarantined on itself and inside.
+/// An administrator retry the test does not ask for is cancelled, never prompted.
 struct QuarantinedBundle {
     test::TemporaryDirectory folder;
+    test::ScopedEnvironmentVariable noPrompt {"TESSRA_STANDIN_ADMIN", "cancel"};
     fs::path bundle = folder / kHostileName;
     test::ScopedWorkingDirectory workingDirectory {folder.path()};
 
