@@ -51,8 +51,11 @@ bool isFolder(const fs::path& path)
 }
 
 /// The bundles under one scanned folder, in walk order, as found (links not resolved).
-std::vector<fs::path> applicationBundles(const fs::path& folder)
+std::vector<fs::path> applicationBundles(fs::path folder)
 {
+    folder = folder.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path();
     if (!isFolder(folder))
         return {};
     if (hasApplicationExtension(folder))

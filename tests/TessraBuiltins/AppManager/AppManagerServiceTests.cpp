@@ -56,7 +56,7 @@ TEST(AppManagerScan, FindsBundlesOncePerIdentifierInNameOrder)
     fs::create_symlink(first / "NoIdentifier.app", second / "NoIdentifier.app");
     const fs::path single = makeApp(root.path(), "Single.app", {{"CFBundleIdentifier", "com.example.single"}});
 
-    const auto found = AppManagerService::scan({first, second, root / "missing", single});
+    const auto found = AppManagerService::scan({first, second, root / "missing", single.string() + "/"});
 
     EXPECT_EQ(names(found), (std::vector<std::string> {"Deep", "Item 9", "Item 10", "Linked", "NoIdentifier", "Outer",
                                                          "Shown", "Single", "Zeta"}));
@@ -69,6 +69,9 @@ TEST(AppManagerScan, FindsBundlesOncePerIdentifierInNameOrder)
     ASSERT_TRUE(zeta->lastModified);
     EXPECT_EQ(std::chrono::system_clock::to_time_t(*zeta->lastModified),
               std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(fs::last_write_time(first / "Zeta.app"))));
+    const auto alone = std::find_if(found.begin(), found.end(), [](const auto& a) { return a.name == "Single"; });
+    ASSERT_NE(alone, found.end());
+    EXPECT_EQ(alone->path, single.string()) << "a folder that is a bundle gives itself";
     const auto linked = std::find_if(found.begin(), found.end(), [](const auto& a) { return a.name == "Linked"; });
     ASSERT_NE(linked, found.end());
     EXPECT_EQ(linked->path, (second / "Shelf/Linked.app").string()) << "found through the link, listed where found";
