@@ -40,9 +40,10 @@ struct AppManagerService final {
     /// The application's leftover data that exists, in this order: its Application
     /// Support folders by identifier and by name, its caches, its preferences file, its
     /// saved state, containers, group containers and HTTP storage. None without a bundle
-    /// identifier. A name or identifier that is not one safe path component gives no
-    /// location, and none is ever the data root, the Trash, a folder holding or inside
-    /// them, or a folder the desktop keeps in the data folder (applications, icons, …).
+    /// identifier. A location whose name (the identifier's or the application's) is not
+    /// one safe path component is left out, and none is ever the data root, the Trash, a
+    /// folder holding or inside them, or a folder the desktop keeps in the data folder
+    /// (applications, icons, …).
     [[nodiscard]] static std::vector<std::filesystem::path> dataDirectories(const ManagedApplication& application) noexcept;
 
     /// Moves each location of `dataDirectories` to the Trash, going on after a failure;
