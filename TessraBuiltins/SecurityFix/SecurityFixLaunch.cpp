@@ -1,5 +1,6 @@
 #include "TessraBuiltins/SecurityFix/SecurityFixLaunch.h"
 
+#include "TessraBuiltins/Catalog/SecurityFixPlugin.h"
 #include "TessraBuiltins/SecurityFix/SecurityFixService.h"
 #include "TessraBuiltins/ToolOutput.h"
 
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The security fix's text table (the plug-in's id).
-constexpr std::string_view kTextTable = "cn.tessra.plugin.securityfix";
+constexpr std::string_view kTextTable = SecurityFixPlugin::pluginID;
 constexpr const char* kQuarantineAttribute = "user.com.apple.quarantine";
 
 struct ConfirmerSlot {

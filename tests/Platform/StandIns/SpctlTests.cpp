@@ -58,7 +58,9 @@ TEST(Spctl, AskedToConfirmInSettingsItChangesNothing)
 TEST(Spctl, ChangesNeedRootWithoutAStateFolderOfTheTests)
 {
     test::ScopedEnvironmentVariable noState("TESSRA_STANDIN_STATE_DIR", std::nullopt);
-    const fs::path tool = ToolRunner().paths().resolve("/usr/sbin/spctl");
+    test::TemporaryDirectory folder;
+    const fs::path tool = test::copyProgramInto(ToolRunner().paths().resolve("/usr/sbin/spctl"), folder.path());
+    test::letUnprivilegedUserReach(tool);
     for (const char* option : {"--master-disable", "--master-enable"}) {
         const auto run = test::runUnprivileged(tool, {option});
         EXPECT_EQ(run.status, 1) << option;

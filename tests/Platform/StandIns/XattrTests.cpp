@@ -100,7 +100,8 @@ TEST(Xattr, ARefusedRemovalIsReportedAsSuchAndNeverAsAMissingAttribute)
     test::letUnprivilegedUserReach(tree.root / "Contents/MacOS/Tessra");
     for (const fs::path& path : {tree.root, tree.root / "Contents", tree.root / "Contents/MacOS"})
         fs::permissions(path, fs::perms(0755));
-    const fs::path tool = ToolRunner().paths().resolve("/usr/bin/xattr");
+    const fs::path tool = test::copyProgramInto(ToolRunner().paths().resolve("/usr/bin/xattr"), tree.folder.path());
+    test::letUnprivilegedUserReach(tool);
 
     const auto run = test::runUnprivileged(tool, {"-r", "-d", "com.apple.quarantine", tree.root.string()});
     EXPECT_EQ(run.status, 1);
