@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The field of /proc/<pid>/stat after the command name that holds the start time
-/// (field 22 of the whole line; the name may hold blanks and parentheses).
-constexpr int kStartTimeFieldAfterName = 20;
+/// The fields of /proc/<pid>/stat between the command name (field 2, which may hold
+/// blanks and parentheses) and the start time (field 22).
+constexpr int kFieldsBetweenNameAndStartTime = 19;
 constexpr std::string_view kDeletedSuffix = " (deleted)";
 
 std::optional<pid_t> processIdentifier(const std::string& name)
@@ -100,7 +100,7 @@ std::optional<std::chrono::system_clock::time_point> launchDate(pid_t pid)
         return std::nullopt;
     std::istringstream fields(line.substr(nameEnd + 1));
     std::string field;
-    for (int index = 0; index < kStartTimeFieldAfterName; ++index) {
+    for (int index = 0; index < kFieldsBetweenNameAndStartTime; ++index) {
         if (!(fields >> field))
             return std::nullopt;
     }

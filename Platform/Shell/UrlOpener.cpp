@@ -62,7 +62,9 @@ UrlOpener::UrlOpener(fs::path tessraBundle, ToolRunner runner)
 
 UrlOpener UrlOpener::forToolsFolder(const fs::path& toolsFolder)
 {
-    const fs::path folder = toolsFolder.lexically_normal();
+    fs::path folder = toolsFolder.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path(); // a trailing "/"
     const fs::path resources = folder.parent_path();
     const fs::path contents = resources.parent_path();
     if (folder.filename() == "tools" && resources.filename() == "Resources" && contents.filename() == "Contents"
