@@ -1,6 +1,6 @@
 #include "Platform/Qt/DistributedNotificationCenter.h"
 #include "Platform/ToolRunner.h"
-#include "tests/PlatformQt/Shell/CoreApplication.h"
+#include "tests/Support/CoreApplication.h"
 #include "tests/Support/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Platform/Qt/FileManagerReveal.h"
-#include "tests/PlatformQt/Shell/CoreApplication.h"
+#include "tests/Support/CoreApplication.h"
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/TemporaryDirectory.h"
 

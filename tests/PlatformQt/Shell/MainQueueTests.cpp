@@ -1,6 +1,6 @@
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Qt/RunAsync.h"
-#include "tests/PlatformQt/Shell/CoreApplication.h"
+#include "tests/Support/CoreApplication.h"
 
 #include <gtest/gtest.h>
 

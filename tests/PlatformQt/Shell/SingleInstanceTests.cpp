@@ -1,7 +1,7 @@
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Shell/InstanceChannel.h"
 #include "Platform/ToolRunner.h"
-#include "tests/PlatformQt/Shell/CoreApplication.h"
+#include "tests/Support/CoreApplication.h"
 #include "tests/Support/StaleSocket.h"
 #include "tests/Support/TemporaryDirectory.h"
 #include "tests/Support/UnprivilegedChild.h"
