@@ -59,25 +59,29 @@ bool LauncherControl::isLauncherRunning() const
     return !RunningApplications::withBundleIdentifier(m_configuration.launcherBundleIdentifier).empty();
 }
 
-void LauncherControl::quitStaleLauncherIfNeeded() const
+bool LauncherControl::quitStaleLauncherIfNeeded() const
 {
     const auto running = RunningApplications::withBundleIdentifier(m_configuration.launcherBundleIdentifier);
     if (running.empty())
-        return;
+        return false;
     const auto modified = contentModificationDate(launcherExecutable());
     if (!modified)
-        return;
+        return false;
     for (const auto& instance : running) {
         if (instance.launchDate && *modified > *instance.launchDate) {
             quitLauncher();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void LauncherControl::ensureLauncherRunning()
 {
-    quitStaleLauncherIfNeeded();
+    // A launcher asked to quit may end before the list below is read; the call must still
+    // not start its successor.
+    if (quitStaleLauncherIfNeeded())
+        return;
     if (*m_launchPending || isLauncherRunning())
         return;
     const fs::path launcher = launcherAppURL();

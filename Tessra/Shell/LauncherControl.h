@@ -43,11 +43,13 @@ public:
     [[nodiscard]] std::filesystem::path launcherExecutable() const;
 
     /// Asks the running launchers to quit when the launcher executable on disk was changed
-    /// after one of them started (instances without a launch date are skipped).
-    void quitStaleLauncherIfNeeded() const;
+    /// after one of them started (instances without a launch date are skipped); true when
+    /// it asked.
+    bool quitStaleLauncherIfNeeded() const;
 
-    /// Starts the launcher in the background unless one runs (a stale one just asked to
-    /// quit still counts) or a start is pending; the start runs on a worker and its end
+    /// Starts the launcher in the background unless one runs, a start is pending, or a stale
+    /// one was just asked to quit (it may be gone already, but the new one starts only in a
+    /// later call or through the toggle URL); the start runs on a worker and its end
     /// clears the pending mark through the main queue. A missing launcher or a failed
     /// start is not reported to the user.
     void ensureLauncherRunning();
