@@ -6,9 +6,21 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace tessra::test {
+
+/// `prefix` followed by a part no other test run shares (process ids are reused), so
+/// programs that tests beside this one, or earlier ones, left running are never taken
+/// for this test's.
+inline std::string uniqueBundleIdentifier(const std::string& prefix)
+{
+    static std::mt19937_64 numbers {std::random_device {}()};
+    return prefix + "." + std::to_string(::getpid()) + "." + std::to_string(numbers() % 1000000000);
+}
 
 /// Writes `bundle/Contents/Info.plist` holding `keys` as text values.
 inline void writeInfoPlist(const std::filesystem::path& bundle, const std::map<std::string, std::string>& keys)

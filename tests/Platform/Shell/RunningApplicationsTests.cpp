@@ -18,19 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::system_clock;
 
-int nextNumber()
-{
-    static int number = 0;
-    return ++number;
-}
-
 /// A bundle whose program waits a while; the processes it starts are killed at the end.
 struct WaitingBundle {
     test::TemporaryDirectory folder;
     fs::path bundle = folder / "Waiting Probe.app";
     fs::path executable = bundle / "Contents/MacOS/Probe";
-    // Unique, so a probe of another test or an earlier case that is still ending is not this one.
-    std::string identifier = "cn.tessra.test.running." + std::to_string(::getpid()) + "." + std::to_string(nextNumber());
+    // An earlier case's probe may still be ending.
+    std::string identifier = test::uniqueBundleIdentifier("cn.tessra.test.running");
 
     explicit WaitingBundle(bool script)
     {

@@ -21,12 +21,12 @@ struct RecordingBundles {
     test::TemporaryDirectory folder;
     fs::path tessra = folder / "Tessra.app";
     fs::path launcher = tessra / "Contents/Helpers/TessraLauncher.app";
-    std::string suffix = std::to_string(::getpid());
+    std::string launcherIdentifier = test::uniqueBundleIdentifier("cn.tessra.test.launcher");
 
     RecordingBundles()
     {
-        write(tessra, "Tessra", "cn.tessra.test.main." + suffix);
-        write(launcher, "TessraLauncher", "cn.tessra.test.launcher." + suffix);
+        write(tessra, "Tessra", test::uniqueBundleIdentifier("cn.tessra.test.main"));
+        write(launcher, "TessraLauncher", launcherIdentifier);
     }
 
     static void write(const fs::path& bundle, const std::string& name, const std::string& identifier)
@@ -91,7 +91,7 @@ TEST(UrlOpener, StartsOurProgramWithTheRawURLWhenNoneListens)
 
     // A socket left by a launcher that crashed does not swallow the URL.
     const auto folder = InstanceChannel::preparedFolder();
-    test::leaveStaleSocket(InstanceChannel::socketPath(folder, "cn.tessra.test.launcher." + bundles.suffix));
+    test::leaveStaleSocket(InstanceChannel::socketPath(folder, bundles.launcherIdentifier));
     EXPECT_EQ(opener.open("tessra-launcher://toggle"), UrlOpener::Outcome::started);
     ASSERT_TRUE(test::eventually([&] { return fs::exists(bundles.arguments("TessraLauncher")); }));
     EXPECT_EQ(test::readFile(bundles.arguments("TessraLauncher")), "1:tessra-launcher://toggle");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QStringList>
 
@@ -58,8 +59,9 @@ struct RevealFixture {
         if (!refuses)
             return;
         manager.emplace(*refuses);
-        managerConnection.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &*manager, QDBusConnection::ExportAllSlots);
-        managerConnection.registerService(QStringLiteral("org.freedesktop.FileManager1"));
+        if (!managerConnection.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &*manager, QDBusConnection::ExportAllSlots)
+            || !managerConnection.registerService(QStringLiteral("org.freedesktop.FileManager1")))
+            throw std::runtime_error("cannot put the file manager on the bus: " + managerConnection.lastError().message().toStdString());
     }
     ~RevealFixture()
     {
@@ -79,7 +81,8 @@ TEST(FileManagerReveal, AsksTheFileManagerToShowTheItem)
     const fs::path item = fixture.folder / "我的 应用.app";
     fs::create_directories(item);
     fixture.reveal().reveal(item);
-    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return !fixture.manager->shown.empty(); }));
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return !fixture.manager->shown.empty(); }))
+        << "the folder was opened instead: " << testing::PrintToString(fixture.opened);
     const std::string expected = "file://" + fixture.folder.path().string() + "/%E6%88%91%E7%9A%84%20%E5%BA%94%E7%94%A8.app";
     ASSERT_EQ(fixture.manager->shown.front().size(), 1);
     EXPECT_EQ(fixture.manager->shown.front().front().toStdString(), expected);

@@ -125,7 +125,7 @@ TEST(TessraBundle, TheOpenStandInSendsLauncherURLsToTheLauncherOfItsBundle)
     const fs::path facts = folder / "launcher-arguments";
     const fs::path launcher = moved / "Contents/Helpers/TessraLauncher.app";
     test::writeInfoPlist(launcher, {{"CFBundleExecutable", "TessraLauncher"},
-                                    {"CFBundleIdentifier", "cn.tessra.test.launcher." + std::to_string(::getpid())}});
+                                    {"CFBundleIdentifier", test::uniqueBundleIdentifier("cn.tessra.test.launcher")}});
     test::writeExecutable(launcher / "Contents/MacOS/TessraLauncher",
                           "#!/bin/sh\nprintf '%s:%s' \"$#\" \"$1\" > '" + facts.string() + ".tmp'\nmv '" + facts.string() + ".tmp' '"
                               + facts.string() + "'\n");

@@ -52,8 +52,7 @@ protected:
     fs::path tessra = folder / "Tessra.app";
     fs::path launcher = tessra / "Contents/Helpers/TessraLauncher.app";
     fs::path executable = launcher / "Contents/MacOS/TessraLauncher";
-    // Unique per test process, so launchers of tests running beside this one are not ours.
-    std::string identifier = "cn.tessra.test.launcher." + std::to_string(::getpid());
+    std::string identifier = test::uniqueBundleIdentifier("cn.tessra.test.launcher");
     LauncherControl control {{tessra, identifier}, DistributedNotificationCenter(bus.connection())};
 
     LauncherControlTest()
