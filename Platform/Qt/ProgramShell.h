@@ -2,6 +2,7 @@
 
 #include "Platform/Qt/SingleInstance.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     /// How long a later instance keeps trying to reach the running one.
     static constexpr auto kForwardingPatience = std::chrono::milliseconds(5000);
 
+    /// Throws `std::filesystem::filesystem_error` when the instance folder is refused (a link,
+    /// or not the user's own) or the instance socket cannot be made.
     ProgramShell(int& argc, char** argv, const Identity& identity);
     ~ProgramShell();
     ProgramShell(const ProgramShell&) = delete;
