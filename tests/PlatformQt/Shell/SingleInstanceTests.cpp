@@ -150,7 +150,10 @@ TEST(SingleInstance, RefusesAConnectionOfAnotherUser)
     test::letUnprivilegedUserReach(socket);
     fs::permissions(socket, fs::perms::all);
 
-    const auto foreign = running.whileServing([&] { return test::runUnprivileged(TESSRA_INSTANCE_CLIENT, {socket.string(), "tessra://launcher"}); });
+    test::TemporaryDirectory programs;
+    const fs::path client = test::copyProgramInto(TESSRA_INSTANCE_CLIENT, programs.path());
+    test::letUnprivilegedUserReach(client);
+    const auto foreign = running.whileServing([&] { return test::runUnprivileged(client, {socket.string(), "tessra://launcher"}); });
     EXPECT_EQ(foreign.status, 1) << foreign.output;
     EXPECT_TRUE(running.received.empty());
 
