@@ -3,6 +3,8 @@
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QPainter>
 
 namespace tessra::TessraControlLook {
 
@@ -14,15 +16,33 @@ void prepareButton(QAbstractButton* button)
     TessraAppearance::repaintOnChange(button);
 }
 
-qreal opacity(const QWidget& widget, qreal disabledOpacity)
+bool isActivationKey(int key) noexcept
 {
-    return widget.isEnabled() ? 1.0 : disabledOpacity;
+    return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-qreal contentOpacity(const QAbstractButton& button, qreal disabledOpacity)
+qreal contentOpacity(const QAbstractButton& button)
 {
-    const qreal base = opacity(button, disabledOpacity);
-    return button.isDown() ? base * kPressedOpacity : base;
+    return button.isDown() ? kPressedOpacity : 1.0;
+}
+
+void paintDimmingWhenDisabled(QWidget& widget, qreal disabledOpacity, const std::function<void(QPainter&)>& paint)
+{
+    QPainter painter(&widget);
+    if (widget.isEnabled()) {
+        paint(painter);
+        return;
+    }
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage layer(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        paint(layerPainter);
+    }
+    painter.setOpacity(disabledOpacity);
+    painter.drawImage(QPointF(0, 0), layer);
 }
 
 } // namespace tessra::TessraControlLook

@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QAbstractButton;
+class QPainter;
 class QWidget;
 
 /// What every kit button shares: it is triggered only by the pointer or its own
@@ -18,9 +21,16 @@ constexpr qreal kPressedOpacity = 0.7;
 /// No keyboard focus (Space does nothing), hover events on, repaints on scheme changes.
 void prepareButton(QAbstractButton* button);
 
-/// The opacity to paint `widget` at: `disabledOpacity` when disabled, else 1.
-[[nodiscard]] qreal opacity(const QWidget& widget, qreal disabledOpacity);
-/// As `opacity`, and dimmer while the button is down.
-[[nodiscard]] qreal contentOpacity(const QAbstractButton& button, qreal disabledOpacity);
+/// Whether `key` is one that would press a focused or default button (Space,
+/// Select, Return, Enter); the kit's buttons ignore these keys.
+[[nodiscard]] bool isActivationKey(int key) noexcept;
+
+/// The opacity of a button's label: dimmer while the button is down.
+[[nodiscard]] qreal contentOpacity(const QAbstractButton& button);
+
+/// Runs `paint` for `widget`; when the widget is disabled it paints into a layer
+/// first and lays the layer down at `disabledOpacity`, so the control dims as a
+/// whole instead of layer by layer.
+void paintDimmingWhenDisabled(QWidget& widget, qreal disabledOpacity, const std::function<void(QPainter&)>& paint);
 
 } // namespace tessra::TessraControlLook

@@ -10,9 +10,8 @@
 namespace tessra {
 
 TessraPlainSymbolButton::TessraPlainSymbolButton(const QString& systemName, int pixelSize, QWidget* parent)
-    : QAbstractButton(parent), m_systemName(systemName), m_pixelSize(pixelSize)
+    : TessraGlassControl(parent), m_systemName(systemName), m_pixelSize(pixelSize)
 {
-    TessraControlLook::prepareButton(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -24,10 +23,11 @@ QSize TessraPlainSymbolButton::sizeHint() const
 
 void TessraPlainSymbolButton::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setOpacity(TessraControlLook::contentOpacity(*this, TessraControlLook::kDisabledOpacity));
-    const QColor color = TessraColors::secondaryText(TessraAppearance::shared().scheme());
-    TessraSymbols::paint(painter, rect(), m_systemName, m_pixelSize, color, devicePixelRatioF());
+    TessraControlLook::paintDimmingWhenDisabled(*this, TessraControlLook::kDisabledOpacity, [&](QPainter& painter) {
+        painter.setOpacity(TessraControlLook::contentOpacity(*this));
+        const QColor color = TessraColors::secondaryText(TessraAppearance::shared().scheme());
+        TessraSymbols::paint(painter, rect(), m_systemName, m_pixelSize, color, devicePixelRatioF());
+    });
 }
 
 } // namespace tessra

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "InterfaceKit/TessraUICore/TessraTextTone.h"
-
-#include <QAbstractButton>
+#include "InterfaceKit/TessraUICore/TessraGlassControl.h"
 
 namespace tessra {
 
 /// A bare symbol that acts as a button (a toast's or banner's close button):
 /// no glass, secondary colour, dimmer while pressed, never takes keyboard focus.
-class TessraPlainSymbolButton final : public QAbstractButton {
+class TessraPlainSymbolButton final : public TessraGlassControl {
     Q_OBJECT
 
 public:

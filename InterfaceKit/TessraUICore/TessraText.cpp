@@ -58,9 +58,11 @@ QString TessraText::withBreakPoints(const QString& text)
         const QStringView cluster = QStringView(text).mid(start, end - start);
         result.append(cluster);
         const QChar first = cluster.front();
+        // "2.1.0" or "994.7" stays whole unless the run itself is too long.
+        const bool insideNumber = start > 0 && text.at(start - 1).isDigit() && end < text.size() && text.at(end).isDigit();
         if (first.isSpace() || first.script() == QChar::Script_Han) {
             run = 0;
-        } else if (breaksAfter(first) || ++run >= kLongestUnbrokenRun) {
+        } else if ((breaksAfter(first) && !insideNumber) || ++run >= kLongestUnbrokenRun) {
             if (end < text.size())
                 result.append(kZeroWidthSpace);
             run = 0;

@@ -3,7 +3,23 @@
 #include "InterfaceKit/TessraUI/TessraToastCenter.h"
 #include "InterfaceKit/TessraUI/TessraToastOverlay.h"
 #include "InterfaceKit/TessraUI/TessraToastView.h"
+#include "InterfaceKit/TessraUICore/BannerView.h"
+#include "InterfaceKit/TessraUICore/InfoTile.h"
+#include "InterfaceKit/TessraUICore/PerceivedErrorCard.h"
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/StatusPill.h"
 #include "InterfaceKit/TessraUICore/TessraAuroraBackdrop.h"
+#include "InterfaceKit/TessraUICore/TessraBusyCard.h"
+#include "InterfaceKit/TessraUICore/TessraEmptyState.h"
+#include "InterfaceKit/TessraUICore/TessraGlassActionButton.h"
+#include "InterfaceKit/TessraUICore/TessraGlassButton.h"
+#include "InterfaceKit/TessraUICore/TessraGlassIconButton.h"
+#include "InterfaceKit/TessraUICore/TessraGlassSegmentedControl.h"
+#include "InterfaceKit/TessraUICore/TessraGlassTextField.h"
+#include "InterfaceKit/TessraUICore/TessraSettingsBlock.h"
+#include "InterfaceKit/TessraUICore/TessraSettingsCard.h"
+#include "InterfaceKit/TessraUICore/TessraSettingsHint.h"
+#include "InterfaceKit/TessraUICore/TessraSettingsRow.h"
 #include "InterfaceKit/TessraUICore/TessraCallout.h"
 #include "InterfaceKit/TessraUICore/TessraCard.h"
 #include "InterfaceKit/TessraUICore/TessraColors.h"
@@ -15,7 +31,11 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "TessraCore/Foundation/Localization.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -196,6 +216,188 @@ std::unique_ptr<QWidget> toastsPage()
     return std::move(page.root);
 }
 
+QColor accent()
+{
+    return TessraColors::accent();
+}
+
+std::unique_ptr<QWidget> controlsPage()
+{
+    Page page(QStringLiteral("controls"), TessraGallery::text("玻璃控件", "Glass controls"));
+    const QColor green = TessraColors::green(TessraColorScheme::light);
+    const QColor red = TessraColors::red(TessraColorScheme::light);
+
+    page.section(TessraGallery::text("按钮", "Buttons"));
+    auto* buttons = page.row();
+    buttons->addWidget(new TessraGlassButton(TessraGallery::text("刷新", "Refresh"), std::nullopt, std::nullopt));
+    buttons->addWidget(new TessraGlassButton(TessraGallery::text("安装", "Install"), accent(), QKeySequence(Qt::CTRL | Qt::Key_I)));
+    buttons->addWidget(new TessraGlassButton(TessraGallery::text("启用", "Enable"), green, std::nullopt));
+    buttons->addWidget(new TessraGlassButton(TessraGallery::text("卸载", "Uninstall"), red, std::nullopt));
+    auto* disabled = new TessraGlassButton(TessraGallery::text("回滚", "Roll back"), std::nullopt, std::nullopt);
+    disabled->setEnabled(false);
+    buttons->addWidget(disabled);
+    auto* pressed = new TessraGlassButton(TessraGallery::text("按下", "Pressed"), accent(), std::nullopt);
+    pressed->setDown(true);
+    buttons->addWidget(pressed);
+    buttons->addStretch(1);
+
+    page.section(TessraGallery::text("操作按钮", "Action buttons"));
+    auto* actions = page.row();
+    actions->addWidget(new TessraGlassActionButton(TessraGallery::text("检查更新", "Check for updates"),
+                                                   QStringLiteral("arrow.clockwise"), std::nullopt, true));
+    actions->addWidget(new TessraGlassActionButton(TessraGallery::text("下载", "Download"),
+                                                   QStringLiteral("square.and.arrow.down"), accent(), true));
+    actions->addWidget(new TessraGlassActionButton(TessraGallery::text("移到废纸篓", "Move to Trash"),
+                                                   QStringLiteral("trash"), red, true));
+    actions->addWidget(new TessraGlassActionButton(TessraGallery::text("无底板", "No surface"),
+                                                   QStringLiteral("doc.on.doc"), std::nullopt, false));
+    auto* disabledAction = new TessraGlassActionButton(TessraGallery::text("已停用", "Disabled"),
+                                                       QStringLiteral("stop.fill"), std::nullopt, true);
+    disabledAction->setEnabled(false);
+    actions->addWidget(disabledAction);
+    actions->addStretch(1);
+
+    page.section(TessraGallery::text("图标按钮", "Icon buttons"));
+    auto* icons = page.row();
+    const std::pair<const char*, const char*> iconNames[] = {
+        {"magnifyingglass", "Search"}, {"gearshape", "Settings"}, {"plus", "Add"}, {"ellipsis", "More"}};
+    for (const auto& [icon, help] : iconNames)
+        icons->addWidget(new TessraGlassIconButton(QString::fromLatin1(icon), QString::fromLatin1(help), 28));
+    icons->addWidget(new TessraGlassIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Reload"), 36));
+    auto* disabledIcon = new TessraGlassIconButton(QStringLiteral("trash"), QStringLiteral("Remove"), 28);
+    disabledIcon->setEnabled(false);
+    icons->addWidget(disabledIcon);
+    icons->addStretch(1);
+
+    page.section(TessraGallery::text("分段控件", "Segmented controls"));
+    const std::vector<TessraGlassSegmentedControl::Option> views = {
+        {0, TessraGallery::text("全部", "All"), QStringLiteral("square.grid.2x2")},
+        {1, TessraGallery::text("已安装", "Installed"), QStringLiteral("checkmark")},
+        {2, TessraGallery::text("可更新", "Updates"), QStringLiteral("arrow.clockwise")},
+    };
+    auto* segments = page.row();
+    segments->addWidget(new TessraGlassSegmentedControl(views, 1, true));
+    segments->addWidget(new TessraGlassSegmentedControl(
+        {{QStringLiteral("list"), TessraGallery::text("列表", "List"), std::nullopt},
+         {QStringLiteral("grid"), TessraGallery::text("网格", "Grid"), std::nullopt}},
+        QStringLiteral("grid"), false));
+    segments->addStretch(1);
+
+    page.section(TessraGallery::text("文本框", "Text fields"));
+    auto* fields = page.row();
+    fields->addWidget(new TessraGlassTextField(TessraGallery::text("搜索插件", "Search plug-ins")), 1);
+    auto* filled = new TessraGlassTextField(TessraGallery::text("仓库地址", "Repository address"));
+    filled->setText(QStringLiteral("https://plugins.example.com/catalog"));
+    filled->setCursorPosition(0);
+    fields->addWidget(filled, 1);
+    auto* focused = new TessraGlassTextField(TessraGallery::text("名称", "Name"));
+    focused->setObjectName(QStringLiteral("focusedField"));
+    focused->setText(TessraGallery::text("微信 2", "Notes 2"));
+    focused->setFocus();
+    fields->addWidget(focused, 1);
+    return std::move(page.root);
+}
+
+/// A small picture for the decoded icon: a rounded gradient square.
+QByteArray demoIconPng()
+{
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 128, 128);
+    gradient.setColorAt(0, QColor(0x5a, 0xc8, 0xfa));
+    gradient.setColorAt(1, QColor(0x58, 0x56, 0xd6));
+    painter.setBrush(gradient);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(4, 4, 120, 120), 28, 28);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(40, 40, 48, 48));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::unique_ptr<QWidget> cardsPage()
+{
+    Page page(QStringLiteral("cards"), TessraGallery::text("卡片与状态", "Cards and status views"));
+
+    page.section(TessraGallery::text("设置卡片", "Settings card"));
+    auto* settings = new TessraSettingsCard;
+    auto* shortcut = new TessraSettingsBlock;
+    shortcut->add(new TessraSettingsRow(TessraGallery::text("快捷键", "Shortcut"), 88,
+                                        new TessraGlassSegmentedControl({{0, QStringLiteral("F4"), std::nullopt},
+                                                                         {1, QStringLiteral("⌥ Space"), std::nullopt},
+                                                                         {2, QStringLiteral("⌘ ⇧ L"), std::nullopt}},
+                                                                        0, true)));
+    shortcut->add(new TessraSettingsHint(TessraGallery::text("F4 需要辅助功能权限；其他组合键无需额外授权。",
+                                                             "F4 needs accessibility access; the other combinations need nothing more.")));
+    settings->addBlock(shortcut);
+    settings->addDivider();
+    auto* folder = new TessraSettingsBlock;
+    auto* field = new TessraGlassTextField(TessraGallery::text("应用程序文件夹", "Applications folder"));
+    field->setText(QStringLiteral("/Applications"));
+    field->setMinimumWidth(260);
+    folder->add(new TessraSettingsRow(TessraGallery::text("扫描位置", "Scan folder"), 88, field));
+    folder->add(new TessraSettingsHint(TessraGallery::text("启动台会列出该文件夹中的所有应用。",
+                                                           "The launcher lists every application in this folder.")));
+    settings->addBlock(folder);
+    page.column->addWidget(settings);
+
+    page.section(TessraGallery::text("空状态与进行中", "Empty state and busy card"));
+    auto* emptyActions = new TessraGlassButton(TessraGallery::text("浏览插件市场", "Browse the market"), accent(), std::nullopt);
+    page.column->addWidget(new TessraEmptyState(TessraGallery::text("还没有安装插件", "No plug-ins installed yet"),
+                                                QStringLiteral("tray"),
+                                                TessraGallery::text("从插件市场安装的插件会显示在这里。",
+                                                                    "Plug-ins you install from the market show up here."),
+                                                emptyActions));
+    page.column->addWidget(new TessraBusyCard(TessraGallery::text("正在读取插件目录…", "Reading the plug-in catalog…")));
+
+    page.section(TessraGallery::text("插件图标与状态", "Plug-in icons and status pills"));
+    auto* icons = page.row();
+    icons->addWidget(new PluginIconView(demoIconPng(), QStringLiteral("puzzlepiece.extension"), 40, accent()));
+    icons->addWidget(new PluginIconView(std::nullopt, QStringLiteral("puzzlepiece.extension"), 40, accent()));
+    icons->addWidget(new PluginIconView(QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>"),
+                                        QStringLiteral("shippingbox"), 40, TessraColors::orange(TessraColorScheme::light)));
+    icons->addWidget(new PluginIconView(std::nullopt, QStringLiteral("gearshape"), 56, TessraColors::teal(TessraColorScheme::light)));
+    icons->addSpacing(12);
+    icons->addWidget(new StatusPill(TessraGallery::text("已启用", "Enabled"), TessraColors::green(TessraColorScheme::light)), 0,
+                     Qt::AlignVCenter);
+    icons->addWidget(new StatusPill(TessraGallery::text("可更新", "Update"), accent()), 0, Qt::AlignVCenter);
+    icons->addWidget(new StatusPill(TessraGallery::text("加载失败", "Failed"), TessraColors::red(TessraColorScheme::light)), 0,
+                     Qt::AlignVCenter);
+    icons->addStretch(1);
+
+    page.section(TessraGallery::text("信息图块", "Info tiles"));
+    auto* tiles = page.row();
+    tiles->addWidget(new InfoTile(TessraGallery::text("处理器", "Processor"), QStringLiteral("Apple M3 Pro"),
+                                  QStringLiteral("cpu"), accent()));
+    tiles->addWidget(new InfoTile(TessraGallery::text("磁盘", "Disk"),
+                                  TessraGallery::text("可用 212.4 GB，共 994.7 GB", "212.4 GB free of 994.7 GB"),
+                                  QStringLiteral("internaldrive"), TessraColors::orange(TessraColorScheme::light)));
+    tiles->addWidget(new InfoTile(TessraGallery::text("运行时间", "Uptime"),
+                                  TessraGallery::text("3 天 4 小时 12 分钟，上次重启于系统更新之后",
+                                                      "3 days 4 hours 12 minutes since the restart after the last system update"),
+                                  QStringLiteral("clock"), TessraColors::green(TessraColorScheme::light)));
+
+    page.section(TessraGallery::text("插件错误与横幅", "Plug-in error and banners"));
+    page.column->addWidget(new PerceivedErrorCard(
+        TessraGallery::text("tessra_plugin_make_view 返回了空视图（cn.example.notes 1.4.2）",
+                            "tessra_plugin_make_view returned no view (cn.example.notes 1.4.2)")));
+    auto* banners = new QVBoxLayout;
+    banners->setSpacing(0);
+    banners->setContentsMargins(-20, 0, -20, 0);
+    banners->addWidget(new BannerView(TessraGallery::text("仓库 “社区源” 已添加", "Repository “Community” added"), false));
+    banners->addWidget(new BannerView(TessraGallery::text("目录签名无效：已保留上次的离线目录",
+                                                          "The catalog's signature is invalid: the last offline catalog is kept"),
+                                      true));
+    page.column->addLayout(banners);
+    return std::move(page.root);
+}
+
 using PageMaker = std::function<std::unique_ptr<QWidget>()>;
 
 const std::vector<std::pair<QString, PageMaker>>& pages()
@@ -203,6 +405,8 @@ const std::vector<std::pair<QString, PageMaker>>& pages()
     static const std::vector<std::pair<QString, PageMaker>> table = {
         {QStringLiteral("surfaces"), surfacesPage},
         {QStringLiteral("toasts"), toastsPage},
+        {QStringLiteral("controls"), controlsPage},
+        {QStringLiteral("cards"), cardsPage},
     };
     return table;
 }
