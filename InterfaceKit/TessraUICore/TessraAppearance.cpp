@@ -1,5 +1,6 @@
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
@@ -27,7 +28,18 @@ TessraColorScheme TessraAppearance::schemeOf(const QPalette& palette)
 
 void TessraAppearance::followApplicationPalette()
 {
+    if (!m_followsPalette && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_followsPalette = true;
+    }
     setScheme(schemeOf(QGuiApplication::palette()));
+}
+
+bool TessraAppearance::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        setScheme(schemeOf(QGuiApplication::palette()));
+    return QObject::eventFilter(watched, event);
 }
 
 void TessraAppearance::repaintOnChange(QWidget* widget)

@@ -23,7 +23,7 @@ public:
 
     /// Dark when the palette's window colour is less than half light.
     [[nodiscard]] static TessraColorScheme schemeOf(const QPalette& palette);
-    /// Sets the scheme from the application palette.
+    /// Sets the scheme from the application palette, now and whenever the palette changes.
     void followApplicationPalette();
 
     /// Repaints `widget` whenever the scheme changes (for as long as the widget lives).
@@ -32,10 +32,14 @@ public:
 signals:
     void schemeChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TessraAppearance() = default;
 
     TessraColorScheme m_scheme = TessraColorScheme::light;
+    bool m_followsPalette = false;
 };
 
 } // namespace tessra

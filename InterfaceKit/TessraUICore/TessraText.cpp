@@ -9,6 +9,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace tessra {
 namespace {
 
@@ -26,7 +28,8 @@ bool breaksAfter(QChar c)
 void startWrappingLayout(QTextLayout& layout)
 {
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // As the label's own text document wraps: at spaces and at the inserted break points.
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
 }
@@ -202,10 +205,34 @@ void TessraText::fitToWidth()
     QLabel::setText(elidedToLines(font, width));
 }
 
+int TessraText::heightForWidth(int width) const
+{
+    if (!wordWrap())
+        return QLabel::heightForWidth(width);
+    // Qt's own estimate treats a path with break points as one word and comes out
+    // a line short of what the label draws; lay the text out as it is drawn.
+    const QMargins margins = contentsMargins();
+    const int textWidth = std::max(1, width - margins.left() - margins.right() - 2 * margin());
+    QTextLayout layout(QLabel::text(), font());
+    startWrappingLayout(layout);
+    qreal height = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(textWidth);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+}
+
 QSize TessraText::sizeHint() const
 {
-    if (m_maximumLines != 1)
-        return QLabel::sizeHint();
+    if (m_maximumLines != 1) {
+        const QSize hint = QLabel::sizeHint();
+        return {hint.width(), heightForWidth(hint.width())};
+    }
     const QFontMetrics metrics(m_font);
     return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
 }

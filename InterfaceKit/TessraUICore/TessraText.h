@@ -36,6 +36,7 @@ public:
     /// unbroken runs, so that line breaking finds a place in them.
     [[nodiscard]] static QString withBreakPoints(const QString& text);
 
+    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

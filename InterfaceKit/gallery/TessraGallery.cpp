@@ -171,6 +171,16 @@ std::unique_ptr<QWidget> surfacesPage()
     return std::move(page.root);
 }
 
+/// `widget` at its own width on the left of a row: a layout, not an alignment flag, so
+/// that a wrapping widget's height is worked out at the width it gets.
+QHBoxLayout* leftAligned(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
 TessraToastView* staticToast(const QString& content, TessraToast::Style style)
 {
     return new TessraToastView(TessraToast(content, style), [] {});
@@ -190,7 +200,7 @@ std::unique_ptr<QWidget> toastsPage()
     grid->setSpacing(18);
     grid->setContentsMargins(14, 4, 14, 14);
     for (const auto& [chinese, english, style] : toasts)
-        grid->addWidget(staticToast(TessraGallery::text(chinese, english), style), 0, Qt::AlignLeft);
+        grid->addLayout(leftAligned(staticToast(TessraGallery::text(chinese, english), style)));
     page.column->addLayout(grid);
 
     page.section(TessraGallery::text("长文本与原样显示", "Long text and text shown as given"));
@@ -200,9 +210,8 @@ std::unique_ptr<QWidget> toastsPage()
     auto* wrapping = staticToast(TessraGallery::text("无法读取 /home/user/.local/share/Tessra/PluginCache/repositories/official.json：文件已损坏，已改用离线目录。",
                                                      "Could not read /home/user/.local/share/Tessra/PluginCache/repositories/official.json: the file is damaged, the offline catalog is used instead."),
                                  TessraToast::Style::warning);
-    wrapping->setFixedWidth(wrapping->preferredWidth(TessraToastView::kMaximumWidth));
-    more->addWidget(wrapping, 0, Qt::AlignLeft);
-    more->addWidget(staticToast(QStringLiteral("<b>x</b> &amp; <i>y</i>"), TessraToast::Style::info), 0, Qt::AlignLeft);
+    more->addLayout(leftAligned(wrapping));
+    more->addLayout(leftAligned(staticToast(QStringLiteral("<b>x</b> &amp; <i>y</i>"), TessraToast::Style::info)));
     page.column->addLayout(more);
 
     page.section(TessraGallery::text("页面顶部的提示", "A toast at the top of a page"));
@@ -213,6 +222,24 @@ std::unique_ptr<QWidget> toastsPage()
     center->success(TessraGallery::text("已启用插件", "Plug-in enabled"), TessraToastCenter::kLongestDuration.count() / 1000.0);
     new TessraToastOverlay(center, frame, TessraToastEdge::top);
     page.column->addWidget(frame);
+
+    // Buttons that show each style for three seconds at the bottom of the frame above.
+    auto* bottomCenter = new TessraToastCenter(frame);
+    new TessraToastOverlay(bottomCenter, frame, TessraToastEdge::bottom);
+    auto* triggers = page.row();
+    const std::pair<const char*, const char*> triggerTitles[] = {
+        {"显示信息", "Show info"}, {"显示成功", "Show success"}, {"显示警告", "Show warning"}, {"显示错误", "Show error"}};
+    for (std::size_t index = 0; index < std::size(toasts); ++index) {
+        const auto& [chinese, english, style] = toasts[index];
+        auto* trigger = new TessraGlassButton(TessraGallery::text(triggerTitles[index].first, triggerTitles[index].second),
+                                              TessraToast::color(style, TessraColorScheme::light), std::nullopt);
+        QObject::connect(trigger, &QAbstractButton::clicked, bottomCenter,
+                         [bottomCenter, text = TessraGallery::text(chinese, english), style = style] {
+                             bottomCenter->show(text, style, 3);
+                         });
+        triggers->addWidget(trigger);
+    }
+    triggers->addStretch(1);
     return std::move(page.root);
 }
 

@@ -250,6 +250,21 @@ TEST_F(SurfaceTest, TheSchemeFollowsTheLightnessOfTheWindowColour)
     }
 }
 
+TEST_F(SurfaceTest, AProgramFollowsThePaletteWhenItChanges)
+{
+    const QPalette original = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    QApplication::setPalette(dark);
+    TessraAppearance::shared().followApplicationPalette();
+    EXPECT_EQ(TessraAppearance::shared().scheme(), TessraColorScheme::dark);
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    QApplication::setPalette(light);
+    EXPECT_EQ(TessraAppearance::shared().scheme(), TessraColorScheme::light);
+    QApplication::setPalette(original);
+}
+
 TEST(SymbolTest, EverySymbolOfTheTableIsFoundOffscreenAndDrawnInTheAskedColour)
 {
     for (const QString& name : TessraSymbols::systemNames()) {
