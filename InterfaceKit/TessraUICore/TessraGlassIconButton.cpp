@@ -13,7 +13,8 @@ namespace tessra {
 TessraGlassIconButton::TessraGlassIconButton(const QString& icon, const QString& help, int size, QWidget* parent)
     : TessraGlassControl(parent), m_icon(icon), m_size(size)
 {
-    setToolTip(help);
+    // Tooltips render anything that looks like markup; the help text is shown as given.
+    setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(help.toHtmlEscaped()));
     setAccessibleName(help);
     setFixedSize(size, size);
 }

@@ -5,7 +5,7 @@
 namespace tessra {
 
 /// A round symbol-only button of `size` × `size` on untinted glass, with a
-/// light hover fill while enabled and `help` as its tooltip.
+/// light hover fill while enabled and `help` as its tooltip and accessible name.
 class TessraGlassIconButton final : public TessraGlassControl {
     Q_OBJECT
 

@@ -214,7 +214,9 @@ TEST_F(ControlTest, SizesFollowTheirPaddingAndHeight)
     auto* icon = holder.make<TessraGlassIconButton>(QStringLiteral("plus"), QStringLiteral("Add"), 28);
     EXPECT_EQ(icon->sizeHint(), QSize(28, 28));
     EXPECT_DOUBLE_EQ(icon->symbolSize(), 12.32);
-    EXPECT_EQ(icon->toolTip(), QStringLiteral("Add"));
+    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Add"));
+    auto* marked = holder.make<TessraGlassIconButton>(QStringLiteral("plus"), QStringLiteral("<b>Add</b>"), 28);
+    EXPECT_TRUE(marked->toolTip().contains(QStringLiteral("&lt;b&gt;Add&lt;/b&gt;"))) << "the markup shows as text";
     auto* button = holder.make<TessraGlassButton>(QStringLiteral("Go"), std::nullopt, std::nullopt);
     const QFontMetrics metrics(button->font());
     EXPECT_EQ(button->sizeHint(), QSize(metrics.horizontalAdvance(QStringLiteral("Go")) + 24, metrics.height() + 12));
