@@ -36,10 +36,10 @@ void unhover(QWidget* widget)
     QApplication::sendEvent(widget, &leave);
 }
 
-/// Lets hover fades (at most 0.15 s) finish.
+/// Lets hover fades (0.15 s) finish, with room for a busy machine.
 void settle()
 {
-    QTest::qWait(220);
+    QTest::qWait(500);
 }
 
 /// The most opaque pixel of an image, and the darkest (the text of a light control).

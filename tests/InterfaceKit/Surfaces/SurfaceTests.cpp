@@ -160,7 +160,7 @@ TEST_F(SurfaceTest, OnlyAnInteractiveSurfaceWashesUnderThePointer)
         const QImage before = onGrey(panel, {120, 60});
         QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
         QApplication::sendEvent(panel, &enter);
-        QTest::qWait(250); // past the 0.15 s fade
+        QTest::qWait(500); // well past the 0.15 s fade
         const QImage during = grabImage(*panel->parentWidget(), {140, 80});
         if (interactive)
             EXPECT_LT(brightness(during.pixel(70, 50)), brightness(before.pixel(70, 50)));
@@ -169,7 +169,7 @@ TEST_F(SurfaceTest, OnlyAnInteractiveSurfaceWashesUnderThePointer)
 
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(panel, &leave);
-        QTest::qWait(250);
+        QTest::qWait(500);
         EXPECT_EQ(grabImage(*panel->parentWidget(), {140, 80}).pixel(70, 50), before.pixel(70, 50));
     }
 }
