@@ -1,0 +1,237 @@
+#include "InterfaceKit/TessraUICore/TessraText.h"
+
+#include "InterfaceKit/TessraUICore/TessraAppearance.h"
+#include "InterfaceKit/TessraUICore/TessraColors.h"
+#include "InterfaceKit/TessraUICore/TessraFonts.h"
+
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+namespace tessra {
+namespace {
+
+constexpr QChar kZeroWidthSpace(0x200B);
+/// A run of this many characters without a break opportunity gets one.
+constexpr int kLongestUnbrokenRun = 18;
+
+bool breaksAfter(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') || c == QLatin1Char('_') ||
+           c == QLatin1Char('-') || c == QLatin1Char(':') || c == QLatin1Char('=') || c == QLatin1Char('&') ||
+           c == QLatin1Char('?') || c == QLatin1Char(',');
+}
+
+void startWrappingLayout(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+}
+
+} // namespace
+
+TessraText::TessraText(const QString& text, QWidget* parent) : QLabel(parent), m_font(TessraFonts::system(TessraFonts::kBody))
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setFont(m_font);
+    TessraAppearance::repaintOnChange(this);
+    connect(&TessraAppearance::shared(), &TessraAppearance::schemeChanged, this, &TessraText::applyColor);
+    applyColor();
+    setText(text);
+}
+
+QString TessraText::withBreakPoints(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int run = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = graphemes.toNextBoundary();
+        if (end < 0)
+            end = text.size();
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        result.append(cluster);
+        const QChar first = cluster.front();
+        if (first.isSpace() || first.script() == QChar::Script_Han) {
+            run = 0;
+        } else if (breaksAfter(first) || ++run >= kLongestUnbrokenRun) {
+            if (end < text.size())
+                result.append(kZeroWidthSpace);
+            run = 0;
+        }
+        start = end;
+    }
+    return result;
+}
+
+void TessraText::setText(const QString& text)
+{
+    m_text = text;
+    m_broken = withBreakPoints(text);
+    fitToWidth();
+    updateGeometry();
+}
+
+void TessraText::setTone(TessraTextTone tone)
+{
+    m_tone = tone;
+    applyColor();
+}
+
+void TessraText::setColor(const QColor& color)
+{
+    m_tone = TessraTextTone::custom;
+    m_color = color;
+    applyColor();
+}
+
+void TessraText::setTextFont(const QFont& font)
+{
+    m_font = font;
+    setFont(font);
+    fitToWidth();
+    updateGeometry();
+}
+
+void TessraText::setMaximumLines(int lines)
+{
+    m_maximumLines = std::max(0, lines);
+    setWordWrap(m_maximumLines != 1);
+    fitToWidth();
+    updateGeometry();
+}
+
+void TessraText::setMinimumScale(qreal scale)
+{
+    m_minimumScale = std::clamp<qreal>(scale, 0.1, 1);
+    fitToWidth();
+}
+
+void TessraText::setSelectable(bool selectable)
+{
+    setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard : Qt::NoTextInteraction);
+    if (selectable)
+        setCursor(Qt::IBeamCursor);
+}
+
+void TessraText::applyColor()
+{
+    const TessraColorScheme scheme = TessraAppearance::shared().scheme();
+    QColor color;
+    switch (m_tone) {
+    case TessraTextTone::primary: color = TessraColors::primaryText(scheme); break;
+    case TessraTextTone::secondary: color = TessraColors::secondaryText(scheme); break;
+    case TessraTextTone::tertiary: color = TessraColors::tertiaryText(scheme); break;
+    case TessraTextTone::custom: color = m_color; break;
+    }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    setPalette(palette);
+}
+
+int TessraText::lineCount(const QFont& font, int width) const
+{
+    QTextLayout layout(m_broken, font);
+    startWrappingLayout(layout);
+    int lines = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QString TessraText::elidedToLines(const QFont& font, int width) const
+{
+    QTextLayout layout(m_broken, font);
+    startWrappingLayout(layout);
+    QString kept;
+    for (int index = 0; index < m_maximumLines; ++index) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const QString piece = m_broken.mid(line.textStart(), line.textLength());
+        if (index + 1 < m_maximumLines) {
+            kept += piece;
+            continue;
+        }
+        kept += QFontMetrics(font).elidedText(m_broken.mid(line.textStart()), Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return kept;
+}
+
+void TessraText::fitToWidth()
+{
+    const int width = contentsRect().width();
+    if (m_maximumLines == 0 || width <= 0) {
+        QLabel::setText(m_broken);
+        return;
+    }
+    if (m_maximumLines == 1) {
+        setFont(m_font);
+        QLabel::setText(QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, width));
+        return;
+    }
+    const qreal base = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
+    QFont font = m_font;
+    for (qreal size = base; size >= base * m_minimumScale - 0.01; size -= 0.5) {
+        font.setPixelSize(qRound(size));
+        if (lineCount(font, width) <= m_maximumLines) {
+            setFont(font);
+            QLabel::setText(m_broken);
+            return;
+        }
+    }
+    font.setPixelSize(qRound(base * m_minimumScale));
+    setFont(font);
+    QLabel::setText(elidedToLines(font, width));
+}
+
+QSize TessraText::sizeHint() const
+{
+    if (m_maximumLines != 1)
+        return QLabel::sizeHint();
+    const QFontMetrics metrics(m_font);
+    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+}
+
+QSize TessraText::minimumSizeHint() const
+{
+    if (m_maximumLines == 1)
+        return {0, QFontMetrics(m_font).height()};
+    QSize minimum = QLabel::minimumSizeHint();
+    // Layouts size a wrapping label by its hints; the height it needs at its
+    // present width keeps it from being cut off.
+    if (wordWrap() && width() > 0)
+        minimum.setHeight(std::max(minimum.height(), heightForWidth(width())));
+    return minimum;
+}
+
+void TessraText::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    if (m_maximumLines > 0)
+        fitToWidth();
+    if (wordWrap() && event->size().width() != event->oldSize().width()) {
+        const int needed = heightForWidth(width());
+        if (needed != m_neededHeight) {
+            m_neededHeight = needed;
+            updateGeometry();
+        }
+    }
+}
+
+} // namespace tessra
