@@ -462,8 +462,10 @@ void TessraAppModel::makePermissionRequest(const std::string& pluginID, const st
         });
 }
 
-void TessraAppModel::approvePermissionRequest(const PermissionRequest& request)
+void TessraAppModel::approvePermissionRequest(const PermissionRequest& shown)
 {
+    // A copy first: `shown` may be the member that closing the request clears.
+    const PermissionRequest request = shown;
     setPermissionRequest(std::nullopt);
     if (request.isUpdate)
         update(request.pluginID, true);
