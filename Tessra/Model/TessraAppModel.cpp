@@ -23,7 +23,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <iterator>
 #include <type_traits>
 
 namespace tessra {

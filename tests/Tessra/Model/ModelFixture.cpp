@@ -51,6 +51,11 @@ void ModelTest::TearDown()
 TessraAppModel& ModelTest::start(const std::vector<RepositoryConfig>& seed)
 {
     RepositoryConfigStore(paths(), {}).save(seed);
+    return startFresh();
+}
+
+TessraAppModel& ModelTest::startFresh()
+{
     appModel = std::make_unique<TessraAppModel>([this](const RepositoryConfig& defaultRepository) {
         factoryThread = std::this_thread::get_id();
         return std::make_unique<RecordingServices>(ContainerServices::start(defaultRepository), probe);

@@ -51,7 +51,9 @@ protected:
 
     /// Creates the model, as the program does, with the repository list `seed` written first.
     TessraAppModel& start(const std::vector<RepositoryConfig>& seed);
-    TessraAppModel& start() { return start({local.config()}); }
+    TessraAppModel& start() { return start(std::vector<RepositoryConfig>{local.config()}); }
+    /// Creates the model with no repository list on disk.
+    TessraAppModel& startFresh();
     /// Ends the model and what it started.
     void stop();
 

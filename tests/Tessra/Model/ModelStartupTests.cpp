@@ -4,6 +4,7 @@
 
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraCore/Host/BuiltinCatalog.h"
+#include "TessraCore/Host/PluginRegistry.h"
 #include "TessraCore/Host/PluginRuntimeManager.h"
 #include "TessraCore/Host/TessraServices.h"
 #include "TessraCore/Repository/RepositoryConfigStore.h"
@@ -82,6 +83,38 @@ TEST_F(StartupTest, WithoutMockTheListIsNotRemovedFrom)
     EXPECT_EQ(probe->count("removeRepository"), 0);
     const std::vector<RepositoryConfig> listed{local.config(), TessraAppModel::defaultRepository()};
     EXPECT_EQ(container().repositories().repositories(), listed);
+}
+
+TEST_F(StartupTest, AFirstStartListsTheDefaultRepositoryAlone)
+{
+    startFresh();
+
+    const std::vector<RepositoryConfig> listed{TessraAppModel::defaultRepository()};
+    EXPECT_EQ(container().repositories().repositories(), listed);
+    EXPECT_EQ(RepositoryConfigStore(paths(), {}).repositories(), listed);
+}
+
+TEST_F(StartupTest, WorkUnderWayOutlivesTheModelWithoutEffect)
+{
+    local.publish(notesManifest("1.0.0"));
+    TessraAppModel& model = start();
+    probe->close("installFromRepository");
+    bool finished = false;
+    model.install(std::string(kNotesID), std::nullopt, false, [&finished] { finished = true; });
+    ASSERT_TRUE(probe->awaitHeld("installFromRepository"));
+
+    appModel.reset();
+    probe->open("installFromRepository");
+
+    // The install ends on its worker; its reports and its result find no model.
+    ASSERT_TRUE(becomes([&] {
+        const std::vector<std::string> reports = probe->reports();
+        return !reports.empty() && reports.back() == "安装完成";
+    }));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(PluginRegistry(paths()).isInstalled(kNotesID));
 }
 
 } // namespace
