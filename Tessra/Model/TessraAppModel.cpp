@@ -544,7 +544,7 @@ void TessraAppModel::rollback(const PluginInstallation& record, Completion done)
 void TessraAppModel::uninstall(const PluginInstallation& record, bool purgeData, Completion done)
 {
     const std::string pluginID = record.id();
-    // Read now: once the plug-in is gone, so are its texts.
+    // The name is read now: once the plug-in is gone, so are its texts.
     operate(
         pluginID, std::move(done),
         [services = m_services, pluginID, purgeData] { services->uninstall(pluginID, purgeData); },
