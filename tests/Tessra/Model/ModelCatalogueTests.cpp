@@ -8,6 +8,7 @@
 
 namespace tessra::test {
 namespace {
+namespace fs = std::filesystem;
 
 using Style = TessraToast::Style;
 
@@ -18,6 +19,8 @@ protected:
     {
         CatalogPlugin notes = catalogEntry({publish(links.path(), notesManifest("1.0.0"))});
         notes.slug = "notes";
+        notes.icon = "icons/notes.png";
+        writeFile(links / "icons/notes.png", "first icon");
         writeCatalog(links.path(), {notes, catalogEntry({publish(links.path(), tasksManifest("1.0.0"))})});
     }
 
@@ -99,6 +102,37 @@ TEST_F(CatalogueTest, ASecondRefreshWhileOneRunsReturnsAtOnce)
     EXPECT_EQ(probe->count("refreshAll"), 1);
     EXPECT_EQ(probe->count("allPlugins"), 1);
     EXPECT_EQ(model.market().size(), 2U);
+}
+
+TEST_F(CatalogueTest, IconsAreFetchedOnceUnlessForcedAndKeptWhenGone)
+{
+    TessraAppModel& model = startWithLinks();
+    const fs::path icon = links / "icons/notes.png";
+    struct Step {
+        std::string name;
+        bool force;
+        std::optional<std::string> file; // the icon file's bytes now; none: removed
+        int fetches;                     // icon requests of the refresh
+        std::string shown;
+    };
+    const std::vector<Step> steps{
+        {"first refresh", false, "first icon", 2, "first icon"},
+        {"plain refresh asks only for missing icons", false, "second icon", 1, "first icon"},
+        {"forced refresh asks again", true, "second icon", 2, "second icon"},
+        {"an icon that is gone keeps the old bytes", true, std::nullopt, 2, "second icon"},
+    };
+    for (const Step& step : steps) {
+        if (step.file)
+            writeFile(icon, *step.file);
+        else
+            fs::remove(icon);
+        const int before = probe->count("iconData");
+        ASSERT_TRUE(finishes([&](auto done) { model.refresh(step.force, std::move(done)); })) << step.name;
+        EXPECT_EQ(probe->count("iconData") - before, step.fetches) << step.name;
+        ASSERT_TRUE(model.icons().contains(std::string(kNotesID))) << step.name;
+        EXPECT_EQ(model.icons().at(std::string(kNotesID)), step.shown) << step.name;
+        EXPECT_FALSE(model.icons().contains(std::string(kTasksID))) << step.name;
+    }
 }
 
 } // namespace
