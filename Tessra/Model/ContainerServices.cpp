@@ -1,0 +1,137 @@
+#include "Tessra/Model/ContainerServices.h"
+
+#include "Platform/System/ProcessEnvironment.h"
+#include "TessraBuiltins/Catalog/TessraBuiltins.h"
+#include "TessraCore/Account/AccountService.h"
+#include "TessraCore/Foundation/TessraBuildInfo.h"
+#include "TessraCore/Host/BuiltinCatalog.h"
+#include "TessraCore/Host/NavigationRegistry.h"
+#include "TessraCore/Host/PluginInstaller.h"
+#include "TessraCore/Host/PluginRegistry.h"
+#include "TessraCore/Host/TessraServices.h"
+#include "TessraCore/Repository/RepositoryService.h"
+
+#include <utility>
+
+namespace tessra {
+
+AppModelServices::~AppModelServices() = default;
+
+ContainerServices::ContainerServices(std::unique_ptr<TessraServices> container) : m_container(std::move(container)) {}
+
+ContainerServices::~ContainerServices() = default;
+
+std::unique_ptr<AppModelServices> ContainerServices::start(const RepositoryConfig& defaultRepository)
+{
+    PluginPaths paths = PluginPaths::defaultPaths(processEnvironment());
+    HostEnvironment host = HostEnvironment::current(std::string(TessraBuildInfo::version), true);
+    BuiltinCatalog builtins = TessraBuiltins::makeCatalog();
+    auto container = std::make_unique<TessraServices>(std::move(paths), std::move(host), std::move(builtins),
+                                                      std::vector<RepositoryConfig>{defaultRepository});
+    container->bootstrap();
+    return std::make_unique<ContainerServices>(std::move(container));
+}
+
+const PluginPaths& ContainerServices::paths() const
+{
+    return m_container->paths();
+}
+
+std::optional<RepositoryConfig> ContainerServices::repository(std::string_view id)
+{
+    return m_container->repositories().repository(id);
+}
+
+void ContainerServices::addRepository(const RepositoryConfig& repository)
+{
+    m_container->repositories().addRepository(repository);
+}
+
+void ContainerServices::removeRepository(std::string_view id)
+{
+    m_container->repositories().removeRepository(id);
+}
+
+std::vector<PluginInstallation> ContainerServices::installedPlugins()
+{
+    return m_container->registry().all();
+}
+
+std::vector<NavigationEntry> ContainerServices::navigationEntries()
+{
+    return m_container->navigation().entries();
+}
+
+std::optional<AccountUser> ContainerServices::currentUser()
+{
+    return m_container->account().currentUser();
+}
+
+void ContainerServices::refreshAll()
+{
+    // The per-repository reports are not shown anywhere.
+    static_cast<void>(m_container->repositories().refreshAll());
+}
+
+std::vector<CatalogPluginSource> ContainerServices::allPlugins()
+{
+    return m_container->repositories().allPlugins();
+}
+
+std::vector<PluginUpdate> ContainerServices::checkForUpdates()
+{
+    return m_container->checkForUpdates();
+}
+
+std::optional<std::string> ContainerServices::iconData(const CatalogPlugin& plugin, const RepositoryConfig& repository)
+{
+    return m_container->repositories().iconData(plugin, repository);
+}
+
+std::vector<PluginPermissionDeclaration> ContainerServices::resolvedPermissions(const std::string& pluginID,
+                                                                                const std::optional<std::string>& version,
+                                                                                UpdateChannel channel)
+{
+    return m_container->repositories().resolve(pluginID, version, channel).version.manifest.permissions;
+}
+
+PluginInstallation ContainerServices::installFromRepository(const std::string& pluginID,
+                                                            const std::optional<std::string>& version,
+                                                            UpdateChannel channel, bool confirmPermissions,
+                                                            const InstallProgressHandler& progress)
+{
+    return m_container->installFromRepository(pluginID, version, channel, confirmPermissions, progress);
+}
+
+PluginInstallation ContainerServices::updateFromRepository(const std::string& pluginID, bool confirmPermissions,
+                                                           const InstallProgressHandler& progress)
+{
+    return m_container->updateFromRepository(pluginID, confirmPermissions, progress);
+}
+
+void ContainerServices::enable(const std::string& pluginID)
+{
+    m_container->installer().enable(pluginID);
+}
+
+void ContainerServices::disable(const std::string& pluginID)
+{
+    m_container->installer().disable(pluginID);
+}
+
+PluginInstallation ContainerServices::rollback(const std::string& pluginID)
+{
+    return m_container->installer().rollback(pluginID);
+}
+
+void ContainerServices::uninstall(const std::string& pluginID, bool purgeData)
+{
+    m_container->installer().uninstall(pluginID, purgeData);
+}
+
+void ContainerServices::setUpdatePolicy(const std::string& pluginID, UpdatePolicy policy)
+{
+    m_container->registry().mutate(pluginID, true, [policy](PluginInstallation& record) { record.updatePolicy = policy; });
+}
+
+} // namespace tessra

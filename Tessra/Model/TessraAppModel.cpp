@@ -1,0 +1,627 @@
+#include "Tessra/Model/TessraAppModel.h"
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Qt/RunAsync.h"
+#include "Platform/System/ProcessEnvironment.h"
+#include "Tessra/Model/ContainerServices.h"
+#include "TessraBuiltins/Catalog/AppManagerPlugin.h"
+#include "TessraBuiltins/Catalog/LauncherPlugin.h"
+#include "TessraBuiltins/Catalog/SecurityFixPlugin.h"
+#include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
+#include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
+#include "TessraCore/Account/AccountService.h"
+#include "TessraCore/Foundation/ErrorDescription.h"
+#include "TessraCore/Foundation/JSONCoding.h"
+#include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/MainQueue.h"
+#include "TessraCore/Foundation/TessraBuildInfo.h"
+#include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Package/Capability.h"
+#include "TessraCore/Update/AppUpdateService.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace tessra {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kOfficialRepositoryID = "official";
+constexpr std::string_view kMockRepositoryID = "mock";
+constexpr std::string_view kAPIBaseEnvironmentKey = "TESSRA_API_BASE";
+constexpr std::string_view kAPIBaseInfoKey = "TessraAPIBaseURL";
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+template <class List>
+auto findByID(const List& list, std::string_view id) -> std::optional<typename List::value_type>
+{
+    const auto found = std::ranges::find_if(list, [id](const auto& element) { return element.id() == id; });
+    if (found == list.end())
+        return std::nullopt;
+    return *found;
+}
+
+/// The declarations of `declarations` (in their order) whose ids are still wanted;
+/// each id found is no longer wanted.
+void takeDeclared(const std::vector<PluginPermissionDeclaration>& declarations, std::vector<std::string>& wanted,
+                  std::vector<PluginPermissionDeclaration>& rows)
+{
+    for (const PluginPermissionDeclaration& declaration : declarations) {
+        const auto match = std::ranges::find(wanted, declaration.id);
+        if (match == wanted.end())
+            continue;
+        wanted.erase(match);
+        rows.push_back(declaration);
+    }
+}
+
+/// A row for a capability no manifest at hand describes.
+PluginPermissionDeclaration bareRow(const std::string& id)
+{
+    if (const std::optional<Capability> capability = fromRawValue<Capability>(id))
+        return {.id = id, .reason = displayName(*capability), .risk = risk(*capability)};
+    return {.id = id, .reason = L10n::string("app.permission.unknown"), .risk = PermissionRisk::high};
+}
+
+/// `missing` without repeats, in order.
+std::vector<std::string> distinct(const std::vector<std::string>& missing)
+{
+    std::vector<std::string> ids;
+    for (const std::string& id : missing) {
+        if (std::ranges::find(ids, id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+TessraAppModel::TessraAppModel(QObject* parent) : TessraAppModel(&ContainerServices::start, parent) {}
+
+TessraAppModel::TessraAppModel(const ServicesFactory& makeServices, QObject* parent) : QObject(parent)
+{
+    // Everything here runs on the main thread before the first page is drawn: the
+    // start-up load activates plug-ins, whose libraries may rely on that thread.
+    const RepositoryConfig official = defaultRepository();
+    m_services = makeServices(official);
+    // A hand-edited record of the default repository does not survive a start.
+    m_services->addRepository(official);
+    if (m_services->repository(kMockRepositoryID))
+        m_services->removeRepository(kMockRepositoryID);
+    m_installed = m_services->installedPlugins();
+    m_navigationEntries = m_services->navigationEntries();
+    m_icons = loadBuiltinIcons();
+    m_accountUser = m_services->currentUser();
+}
+
+TessraAppModel::~TessraAppModel() = default;
+
+template <class T>
+void TessraAppModel::assign(T& member, T value, void (TessraAppModel::*changed)())
+{
+    if (member == value)
+        return;
+    member = std::move(value);
+    (this->*changed)();
+}
+
+void TessraAppModel::setSelection(Selection selection)
+{
+    assign(m_selection, std::move(selection), &TessraAppModel::selectionChanged);
+}
+
+void TessraAppModel::setPermissionRequest(std::optional<PermissionRequest> request)
+{
+    assign(m_permissionRequest, std::move(request), &TessraAppModel::permissionRequestChanged);
+}
+
+void TessraAppModel::setLogPlugin(std::optional<PluginInstallation> plugin)
+{
+    assign(m_logPlugin, std::move(plugin), &TessraAppModel::logPluginChanged);
+}
+
+void TessraAppModel::setInstallRequest(std::optional<InstallRequest> request)
+{
+    assign(m_installRequest, std::move(request), &TessraAppModel::installRequestChanged);
+}
+
+AppUpdateService& TessraAppModel::appUpdater()
+{
+    if (!m_appUpdater)
+        m_appUpdater = std::make_unique<AppUpdateService>(m_services->paths(), AccountService::defaultBaseURL());
+    return *m_appUpdater;
+}
+
+std::optional<PluginInstallation> TessraAppModel::installation(std::string_view pluginID) const
+{
+    return findByID(m_installed, pluginID);
+}
+
+std::optional<PluginUpdate> TessraAppModel::update(std::string_view pluginID) const
+{
+    const auto found = std::ranges::find(m_updates, pluginID, &PluginUpdate::id);
+    if (found == m_updates.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<CatalogPluginSource> TessraAppModel::marketEntry(std::string_view pluginID) const
+{
+    return findByID(m_market, pluginID);
+}
+
+std::optional<NavigationEntry> TessraAppModel::navigationEntry(std::string_view pluginID) const
+{
+    return findByID(m_navigationEntries, pluginID);
+}
+
+// Catalogue ---------------------------------------------------------------------------
+
+void TessraAppModel::refresh(bool force, Completion done)
+{
+    if (m_isRefreshing) {
+        if (done)
+            done();
+        return;
+    }
+    assign(m_isRefreshing, true, &TessraAppModel::isRefreshingChanged);
+    runAsync(
+        this,
+        [services = m_services, force] {
+            if (force)
+                services->refreshAll();
+            return services->allPlugins();
+        },
+        [this, force, done = std::move(done)](AsyncResult<std::vector<CatalogPluginSource>> result) mutable {
+            if (!result.hasValue())
+                return endRefresh(result.error(), std::move(done));
+            assign(m_market, result.value(), &TessraAppModel::marketChanged);
+            refreshUpdates(force, std::move(result.value()), std::move(done));
+        });
+}
+
+void TessraAppModel::refreshUpdates(bool force, std::vector<CatalogPluginSource> market, Completion done)
+{
+    runAsync(
+        this, [services = m_services] { return services->checkForUpdates(); },
+        [this, force, market = std::make_shared<const std::vector<CatalogPluginSource>>(std::move(market)),
+         done = std::move(done)](AsyncResult<std::vector<PluginUpdate>> result) mutable {
+            if (!result.hasValue())
+                return endRefresh(result.error(), std::move(done));
+            assign(m_updates, std::move(result.value()), &TessraAppModel::updatesChanged);
+            fetchIcons(force, std::move(market), 0, std::move(done));
+        });
+}
+
+void TessraAppModel::fetchIcons(bool force, std::shared_ptr<const std::vector<CatalogPluginSource>> market,
+                                std::size_t next, Completion done)
+{
+    // Without force, only plug-ins that have no icon yet are asked, one at a time.
+    while (next < market->size() && !force && m_icons.contains((*market)[next].plugin.id))
+        ++next;
+    if (next == market->size())
+        return endRefresh(nullptr, std::move(done));
+    const CatalogPluginSource& entry = (*market)[next];
+    runAsync(
+        this,
+        [services = m_services, plugin = entry.plugin, repository = entry.repository] {
+            return services->iconData(plugin, repository);
+        },
+        [this, force, market, next, done = std::move(done)](AsyncResult<std::optional<std::string>> result) mutable {
+            if (!result.hasValue())
+                return endRefresh(result.error(), std::move(done));
+            // No bytes this time keeps the icon fetched before.
+            if (result.value()) {
+                auto icons = m_icons;
+                icons[(*market)[next].plugin.id] = std::move(*result.value());
+                assign(m_icons, std::move(icons), &TessraAppModel::iconsChanged);
+            }
+            fetchIcons(force, std::move(market), next + 1, std::move(done));
+        });
+}
+
+void TessraAppModel::endRefresh(std::exception_ptr error, Completion done)
+{
+    assign(m_isRefreshing, false, &TessraAppModel::isRefreshingChanged);
+    if (error)
+        showError(error);
+    std::vector<Completion> waiters = std::exchange(m_refreshWaiters, {});
+    for (Completion& waiter : waiters)
+        waiter();
+    if (done)
+        done();
+}
+
+void TessraAppModel::openPlugin(const std::string& idOrSlug, Completion done)
+{
+    setSelection({Selection::Page::market, {}});
+    if (!m_market.empty()) {
+        searchMarket(idOrSlug);
+        if (done)
+            done();
+        return;
+    }
+    Completion search = [this, idOrSlug, done = std::move(done)] {
+        searchMarket(idOrSlug);
+        if (done)
+            done();
+    };
+    // A link that comes while the start-up refresh runs waits for it, not for a second fetch.
+    if (m_isRefreshing)
+        m_refreshWaiters.push_back(std::move(search));
+    else
+        refresh(false, std::move(search));
+}
+
+void TessraAppModel::searchMarket(const std::string& idOrSlug)
+{
+    const auto found = std::ranges::find_if(m_market, [&](const CatalogPluginSource& entry) {
+        return entry.plugin.slug == idOrSlug || entry.plugin.id == idOrSlug;
+    });
+    if (found != m_market.end()) {
+        setInstallRequest(InstallRequest{found->plugin.id});
+        return;
+    }
+    m_toasts.error(text(L10n::format("app.deepLink.notFound", {idOrSlug})), kToastSeconds);
+}
+
+void TessraAppModel::reloadLists(Completion done)
+{
+    using Lists = std::pair<std::vector<PluginInstallation>, std::vector<NavigationEntry>>;
+    runAsync(
+        this,
+        [services = m_services] {
+            std::vector<PluginInstallation> installed = services->installedPlugins();
+            return Lists{std::move(installed), services->navigationEntries()};
+        },
+        [this, done = std::move(done)](AsyncResult<Lists> result) {
+            if (result.hasValue()) {
+                assign(m_installed, std::move(result.value().first), &TessraAppModel::installedChanged);
+                assign(m_navigationEntries, std::move(result.value().second), &TessraAppModel::navigationEntriesChanged);
+            } else {
+                showError(result.error());
+            }
+            if (done)
+                done();
+        });
+}
+
+// Operations --------------------------------------------------------------------------
+
+bool TessraAppModel::beginOperation(const std::string& pluginID)
+{
+    if (m_busy.contains(pluginID))
+        return false;
+    auto busy = m_busy;
+    busy.insert(pluginID);
+    assign(m_busy, std::move(busy), &TessraAppModel::busyChanged);
+    return true;
+}
+
+void TessraAppModel::endOperation(const std::string& pluginID)
+{
+    auto busy = m_busy;
+    busy.erase(pluginID);
+    assign(m_busy, std::move(busy), &TessraAppModel::busyChanged);
+    auto progress = m_progress;
+    progress.erase(pluginID);
+    assign(m_progress, std::move(progress), &TessraAppModel::progressChanged);
+}
+
+void TessraAppModel::setProgressText(const std::string& pluginID, std::string text)
+{
+    auto progress = m_progress;
+    progress[pluginID] = std::move(text);
+    assign(m_progress, std::move(progress), &TessraAppModel::progressChanged);
+}
+
+InstallProgressHandler TessraAppModel::progressBridge(const std::string& pluginID)
+{
+    // Called on the worker: each report is handed to the main queue, in order, and
+    // dropped when the model is gone or the operation has ended.
+    return [model = QPointer<TessraAppModel>(this), pluginID](const InstallProgress& report) {
+        MainQueue::current()->post([model, pluginID, message = report.message] {
+            if (model && model->m_busy.contains(pluginID))
+                model->setProgressText(pluginID, message);
+        });
+    };
+}
+
+void TessraAppModel::showError(std::exception_ptr error)
+{
+    m_toasts.error(text(describe(error)), kToastSeconds);
+}
+
+void TessraAppModel::install(const CatalogPluginSource& entry, const std::optional<std::string>& version,
+                             Completion done)
+{
+    install(entry.plugin.id, version, false, std::move(done));
+}
+
+void TessraAppModel::install(const std::string& pluginID, const std::optional<std::string>& version, bool approved,
+                             Completion done)
+{
+    installOrUpdate(pluginID, version, false, approved, std::move(done));
+}
+
+void TessraAppModel::update(const PluginInstallation& record, Completion done)
+{
+    update(record.id(), false, std::move(done));
+}
+
+void TessraAppModel::update(const std::string& pluginID, bool approved, Completion done)
+{
+    installOrUpdate(pluginID, std::nullopt, true, approved, std::move(done));
+}
+
+void TessraAppModel::installOrUpdate(const std::string& pluginID, const std::optional<std::string>& version,
+                                     bool isUpdate, bool approved, Completion done)
+{
+    if (!beginOperation(pluginID)) {
+        if (done)
+            done();
+        return;
+    }
+    setProgressText(pluginID, L10n::string(isUpdate ? "app.progress.checkingUpdates" : "app.progress.preparing"));
+    runAsync(
+        this,
+        [services = m_services, pluginID, version, isUpdate, approved, progress = progressBridge(pluginID)] {
+            if (isUpdate)
+                return services->updateFromRepository(pluginID, approved, progress);
+            return services->installFromRepository(pluginID, version, UpdateChannel::stable, approved, progress);
+        },
+        [this, pluginID, version, isUpdate, done = std::move(done)](AsyncResult<PluginInstallation> result) mutable {
+            std::optional<PluginInstallation> record;
+            if (result.hasValue())
+                record = std::move(result.value());
+            finishInstallOrUpdate(pluginID, version, isUpdate, record, result.error(), std::move(done));
+        });
+}
+
+void TessraAppModel::finishInstallOrUpdate(const std::string& pluginID, const std::optional<std::string>& version,
+                                           bool isUpdate, const std::optional<PluginInstallation>& record,
+                                           std::exception_ptr error, Completion done)
+{
+    Completion end = [this, pluginID, done = std::move(done)]() mutable {
+        endOperation(pluginID);
+        reloadLists([this, done = std::move(done)]() mutable { refresh(false, std::move(done)); });
+    };
+    if (record) {
+        const char* key = isUpdate ? "app.banner.updated" : "app.banner.installed";
+        m_toasts.success(text(L10n::format(key, {record->name(), record->activeVersion})), kToastSeconds);
+        return end();
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const TessraError& refusal) {
+        if (refusal.errorCase() == TessraError::Case::permissionDenied) {
+            // The plug-in stays busy until the request is there.
+            return makePermissionRequest(pluginID, version, refusal.capabilities(), isUpdate,
+                                         [this, end = std::move(end)](PermissionRequest request) mutable {
+                                             setPermissionRequest(std::move(request));
+                                             end();
+                                         });
+        }
+        showError(error);
+    } catch (...) {
+        showError(error);
+    }
+    end();
+}
+
+void TessraAppModel::makePermissionRequest(const std::string& pluginID, const std::optional<std::string>& version,
+                                           const std::vector<std::string>& missing, bool isUpdate,
+                                           std::function<void(PermissionRequest)> done)
+{
+    const std::optional<PluginInstallation> record = installation(pluginID);
+    std::string name = pluginID;
+    if (record)
+        name = record->name();
+    else if (const std::optional<CatalogPluginSource> entry = marketEntry(pluginID))
+        name = entry->plugin.name;
+
+    // Every missing id gets a row, so nothing is granted unseen.
+    std::vector<std::string> wanted = distinct(missing);
+    std::vector<PluginPermissionDeclaration> rows;
+    if (isUpdate && record)
+        takeDeclared(record->manifest.permissions, wanted, rows);
+
+    auto finish = [pluginID, version, isUpdate, name = std::move(name), done = std::move(done)](
+                      std::vector<PluginPermissionDeclaration> permissions, const std::vector<std::string>& rest) {
+        for (const std::string& id : rest)
+            permissions.push_back(bareRow(id));
+        done(PermissionRequest{.id = Uuid::random(),
+                               .pluginID = pluginID,
+                               .name = name,
+                               .version = isUpdate ? std::nullopt : version,
+                               .permissions = std::move(permissions),
+                               .isUpdate = isUpdate});
+    };
+    if (wanted.empty())
+        return finish(std::move(rows), wanted);
+    runAsync(
+        this,
+        [services = m_services, pluginID, version] {
+            return services->resolvedPermissions(pluginID, version, UpdateChannel::stable);
+        },
+        [rows = std::move(rows), wanted = std::move(wanted), finish = std::move(finish)](
+            AsyncResult<std::vector<PluginPermissionDeclaration>> resolved) mutable {
+            // A repository that cannot resolve the plug-in only leaves its rows out.
+            if (resolved.hasValue())
+                takeDeclared(resolved.value(), wanted, rows);
+            finish(std::move(rows), wanted);
+        });
+}
+
+void TessraAppModel::approvePermissionRequest(const PermissionRequest& shown)
+{
+    // A copy first: `shown` may be the member that closing the request clears.
+    const PermissionRequest request = shown;
+    setPermissionRequest(std::nullopt);
+    if (request.isUpdate)
+        update(request.pluginID, true);
+    else
+        install(request.pluginID, request.version, true);
+}
+
+void TessraAppModel::updateAll(Completion done)
+{
+    auto pending = std::make_shared<std::vector<std::string>>();
+    for (const PluginUpdate& available : m_updates) {
+        if (available.compatible)
+            pending->push_back(available.id);
+    }
+    std::ranges::reverse(*pending); // taken from the back
+    updateNext(std::move(pending), std::move(done));
+}
+
+void TessraAppModel::updateNext(std::shared_ptr<std::vector<std::string>> pending, Completion done)
+{
+    if (pending->empty()) {
+        if (done)
+            done();
+        return;
+    }
+    const std::string pluginID = std::move(pending->back());
+    pending->pop_back();
+    update(pluginID, false, [this, pending, done = std::move(done)]() mutable {
+        updateNext(std::move(pending), std::move(done));
+    });
+}
+
+template <class Work, class Succeeded>
+void TessraAppModel::operate(const std::string& pluginID, Completion done, Work work, Succeeded succeeded)
+{
+    if (!beginOperation(pluginID)) {
+        if (done)
+            done();
+        return;
+    }
+    using Value = std::invoke_result_t<Work&>;
+    runAsync(this, std::move(work),
+             [this, pluginID, succeeded = std::move(succeeded), done = std::move(done)](AsyncResult<Value> result) mutable {
+                 if (result.hasValue())
+                     succeeded(result);
+                 else
+                     showError(result.error());
+                 endOperation(pluginID);
+                 reloadLists(std::move(done));
+             });
+}
+
+void TessraAppModel::setEnabled(const PluginInstallation& record, bool enabled, Completion done)
+{
+    const std::string pluginID = record.id();
+    operate(
+        pluginID, std::move(done),
+        [services = m_services, pluginID, enabled] {
+            if (enabled)
+                services->enable(pluginID);
+            else
+                services->disable(pluginID);
+        },
+        [](AsyncResult<void>&) {});
+}
+
+void TessraAppModel::rollback(const PluginInstallation& record, Completion done)
+{
+    const std::string pluginID = record.id();
+    operate(
+        pluginID, std::move(done), [services = m_services, pluginID] { return services->rollback(pluginID); },
+        [this](AsyncResult<PluginInstallation>& result) {
+            m_toasts.success(text(L10n::format("app.banner.rolledBack", {result.value().activeVersion})), kToastSeconds);
+        });
+}
+
+void TessraAppModel::uninstall(const PluginInstallation& record, bool purgeData, Completion done)
+{
+    const std::string pluginID = record.id();
+    // The name is read now: once the plug-in is gone, so are its texts.
+    operate(
+        pluginID, std::move(done),
+        [services = m_services, pluginID, purgeData] { services->uninstall(pluginID, purgeData); },
+        [this, pluginID, name = record.name()](AsyncResult<void>&) {
+            if (m_selection == Selection::tool(pluginID))
+                setSelection({});
+            m_toasts.success(text(L10n::format("app.banner.uninstalled", {name})), kToastSeconds);
+        });
+}
+
+void TessraAppModel::setUpdatePolicy(UpdatePolicy policy, const PluginInstallation& record, Completion done)
+{
+    const std::string pluginID = record.id();
+    operate(
+        pluginID, std::move(done),
+        [services = m_services, pluginID, policy] { services->setUpdatePolicy(pluginID, policy); },
+        [](AsyncResult<void>&) {});
+}
+
+// Defaults ----------------------------------------------------------------------------
+
+RepositoryConfig TessraAppModel::defaultRepository()
+{
+    return defaultRepository(processEnvironment(), Bundle::mainInfoDictionary());
+}
+
+RepositoryConfig TessraAppModel::defaultRepository(const std::map<std::string, std::string>& environment,
+                                                   const nlohmann::json& infoDictionary)
+{
+    std::string location(TessraBuildInfo::defaultAPIBase());
+    if (const auto variable = environment.find(std::string(kAPIBaseEnvironmentKey)); variable != environment.end()) {
+        location = variable->second;
+    } else if (infoDictionary.is_object()) {
+        const auto value = infoDictionary.find(kAPIBaseInfoKey);
+        if (value != infoDictionary.end() && value->is_string())
+            location = value->get<std::string>();
+    }
+    return RepositoryConfig{.id = std::string(kOfficialRepositoryID),
+                            .name = L10n::string("app.repository.official"),
+                            .kind = RepositoryKind::http,
+                            .location = std::move(location),
+                            .trust = RepositoryTrust::developer,
+                            .enabled = true};
+}
+
+const std::vector<std::pair<std::string, std::string>>& TessraAppModel::builtinIconNames()
+{
+    static const std::vector<std::pair<std::string, std::string>> names{
+        {std::string(SystemInfoPlugin::pluginID), "BuiltinIcon-SystemInfo"},
+        {"cn.tessra.plugin.multiapp", "BuiltinIcon-MultiApp"},
+        {std::string(LauncherPlugin::pluginID), "BuiltinIcon-Launcher"},
+        {std::string(SecurityFixPlugin::pluginID), "BuiltinIcon-SecurityFix"},
+        {std::string(AppManagerPlugin::pluginID), "BuiltinIcon-AppManager"},
+        {std::string(StorageCleanerPlugin::pluginID), "BuiltinIcon-StorageCleaner"},
+    };
+    return names;
+}
+
+std::map<std::string, std::string> TessraAppModel::loadBuiltinIcons()
+{
+    const std::optional<fs::path> bundle = Bundle::mainBundle();
+    if (!bundle)
+        return {};
+    return loadBuiltinIcons(*bundle / "Contents" / "Resources");
+}
+
+std::map<std::string, std::string> TessraAppModel::loadBuiltinIcons(const fs::path& resources)
+{
+    std::map<std::string, std::string> icons;
+    for (const auto& [pluginID, imageName] : builtinIconNames()) {
+        try {
+            icons.emplace(pluginID, JSONCoding::readData(resources / (imageName + ".png")));
+        } catch (const std::exception&) {
+            // A missing image leaves that plug-in without an icon.
+        }
+    }
+    return icons;
+}
+
+} // namespace tessra
