@@ -303,6 +303,28 @@ SealStatus compareBundle(const SealedObject& object, const SealBody& body)
     return SealStatus::ok;
 }
 
+/// The code on disk against the body; an entry that cannot be walked or read is `resourceUnreadable`.
+SealStatus compareContents(const SealedObject& object, const SealBody& body) noexcept
+{
+    try {
+        return object.kind == SealBody::Kind::file ? compareFile(object, body) : compareBundle(object, body);
+    } catch (const std::exception&) {
+        return SealStatus::resourceUnreadable;
+    }
+}
+
+/// The contents of a team seal whose certificate no anchor signed: the body's signature
+/// under the key the certificate names, then the entries. Says nothing about the team.
+SealStatus contentsUnderNamedKey(const SealedObject& object, const Envelope& envelope, const SealBody& body)
+{
+    const auto claims = envelope.certificate->unverifiedClaims();
+    if (!claims)
+        return SealStatus::sealMalformed;
+    if (!claims->signerKey.isValidSignature(*envelope.signature, envelope.body))
+        return SealStatus::signatureInvalid;
+    return compareContents(object, body);
+}
+
 /// The validity of a located object; fills in what the seal says as it is learnt.
 SealStatus verify(const SealedObject& object, const SealAnchors& anchors, SealCheck& result)
 {
@@ -318,14 +340,16 @@ SealStatus verify(const SealedObject& object, const SealAnchors& anchors, SealCh
     result.adHoc = !envelope->certificate;
     if (envelope->certificate) {
         const auto claims = envelope->certificate->verifiedClaims(anchors);
-        if (!claims)
+        if (!claims) {
+            result.contentsValidity = contentsUnderNamedKey(object, *envelope, *body);
             return SealStatus::certificateUntrusted;
+        }
         if (!claims->signerKey.isValidSignature(*envelope->signature, envelope->body))
             return SealStatus::signatureInvalid;
         result.teamIdentifier = claims->team;
         result.signerName = claims->signerName;
     }
-    return object.kind == SealBody::Kind::file ? compareFile(object, *body) : compareBundle(object, *body);
+    return compareContents(object, *body);
 }
 
 Json envelopeFor(const SealBody& body)
@@ -358,9 +382,10 @@ SealCheck check(const std::filesystem::path& code, const SealAnchors& anchors) n
     } catch (const SealError& error) {
         result.validity = error.status();
     } catch (const std::exception&) {
-        // A sealed entry that cannot be walked or read.
         result.validity = SealStatus::resourceUnreadable;
     }
+    if (!result.contentsValidity && result.validity != SealStatus::notSealed)
+        result.contentsValidity = result.validity;
     return result;
 }
 

@@ -54,7 +54,9 @@ namespace CodeSeal {
 [[nodiscard]] std::filesystem::path sealLocation(const std::filesystem::path& code);
 
 /// Checks `code` against its seal, taking a team only from a certificate that one of
-/// `anchors` signed. Never throws; reads every sealed file, so it blocks for as long.
+/// `anchors` signed. A certificate none of them signed ends `validity` there, while the
+/// contents are still judged (`contentsValidity`), so an intact bundle of an unknown team
+/// is told from a damaged one. Never throws; reads every sealed file, so it blocks for as long.
 [[nodiscard]] SealCheck check(const std::filesystem::path& code, const SealAnchors& anchors) noexcept;
 
 /// Seals `code` ad hoc under `identifier`, replacing any seal it had; `entitlements`

@@ -15,6 +15,11 @@ struct SealCheck final {
     /// `ok` when the seal is sound, its signer verifies and the code on disk matches
     /// it; otherwise the first fault found.
     SealStatus validity = SealStatus::ok;
+    /// Whether the seal's contents hold, judged without asking who vouches for the
+    /// signer: the body's signature under the key the certificate names, then every
+    /// entry on disk. Equal to `validity`, except that an untrusted certificate does
+    /// not stop the check; absent when there is no seal or nothing could be examined.
+    std::optional<SealStatus> contentsValidity;
     /// The signing identifier of a readable seal, whether or not it verifies.
     std::optional<std::string> identifier;
     /// The team and signer name of a certificate that a trust anchor signed, over

@@ -2,6 +2,9 @@
 //   open -n <bundle>.app
 //       starts the bundle's Contents/MacOS/<CFBundleExecutable> as a new instance, detached
 //       (its own session, working folder "/"), and returns at once.
+//   open -a <bundle>.app
+//       opens the application: here the same start, since no running copy is asked to
+//       come forward.
 // Every failure ends the run with status 1 and one line on standard error.
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/DetachedProcess.h"
@@ -45,11 +48,11 @@ int openNewInstance(const fs::path& bundle)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string_view(argv[1]) == "-n") {
+    if (argc == 3 && (std::string_view(argv[1]) == "-n" || std::string_view(argv[1]) == "-a")) {
         std::string bundle = argv[2];
         while (bundle.size() > 1 && bundle.back() == '/')
             bundle.pop_back();
         return openNewInstance(bundle);
     }
-    return fail("unsupported arguments: only -n <application>.app is available");
+    return fail("unsupported arguments: only -n or -a <application>.app is available");
 }

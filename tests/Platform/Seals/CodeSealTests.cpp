@@ -445,6 +445,54 @@ TEST_F(CodeSealTest, ResealingReplacesTheSealAndALinkStandsForItsTarget)
     EXPECT_EQ(CodeSeal::sealLocation(folder / "Link.app"), bundle / "Contents/_CodeSignature/seal.json");
 }
 
+TEST_F(CodeSealTest, ContentsAreJudgedEvenWhenNoAnchorVouchesForTheSigner)
+{
+    const SealAnchors none;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        SealStatus expectedContents;
+    } cases[] = {
+        {"intact", [](const fs::path&) {}, SealStatus::ok},
+        {"a sealed file changed", [](const fs::path& b) { writeFile(b / "Contents/Resources/readme.txt", "HELLO"); },
+         SealStatus::resourceModified},
+        {"an entry added", [](const fs::path& b) { writeFile(b / "Contents/Resources/extra", "x"); },
+         SealStatus::resourceAdded},
+        {"an entry removed", [](const fs::path& b) { fs::remove(b / "Contents/Resources/.hidden"); },
+         SealStatus::resourceMissing},
+        {"the body edited after signing",
+         [](const fs::path& b) {
+             editSeal(b, [](nlohmann::json& seal) {
+                 seal["body"] = replaced(seal["body"].get<std::string>(), kIdentifier, "cn.tessra.other");
+             });
+         },
+         SealStatus::signatureInvalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bundle = SealFixture::makeBundle(folder / c.name);
+        sealForTeam(bundle);
+        c.change(bundle);
+
+        const SealCheck untrusted = CodeSeal::check(bundle, none);
+        EXPECT_EQ(statusCode(untrusted.validity), statusCode(SealStatus::certificateUntrusted))
+            << "validity keeps the first fault";
+        ASSERT_TRUE(untrusted.contentsValidity);
+        EXPECT_EQ(statusCode(*untrusted.contentsValidity), statusCode(c.expectedContents));
+        EXPECT_EQ(untrusted.teamIdentifier, std::nullopt);
+
+        const SealCheck trusted = check(bundle);
+        ASSERT_TRUE(trusted.contentsValidity);
+        EXPECT_EQ(statusCode(*trusted.contentsValidity), statusCode(trusted.validity));
+    }
+
+    const fs::path unsealed = SealFixture::makeBundle(folder / "unsealed");
+    EXPECT_EQ(check(unsealed).contentsValidity, std::nullopt);
+    writeFile(unsealed / "Contents/_CodeSignature/seal.json", "{}");
+    EXPECT_EQ(check(unsealed).contentsValidity, SealStatus::sealMalformed);
+    EXPECT_EQ(check(folder / "absent").contentsValidity, std::nullopt);
+}
+
 TEST_F(CodeSealTest, ACertificateKeepsItsClaimsThroughItsTextForm)
 {
     const SealCertificate copy = SealCertificate::parse(signer.certificate.text());

@@ -1,26 +1,17 @@
 #include "Platform/ToolRunner.h"
+#include "tests/Support/Quarantine.h"
 #include "tests/Support/TemporaryDirectory.h"
+#include "tests/Support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/xattr.h>
 
 namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kQuarantine = "user.com.apple.quarantine";
-
-void setQuarantine(const fs::path& path)
-{
-    ASSERT_EQ(::setxattr(path.c_str(), kQuarantine, "0081;", 5, 0), 0) << path;
-}
-
-bool hasQuarantine(const fs::path& path)
-{
-    return ::lgetxattr(path.c_str(), kQuarantine, nullptr, 0) >= 0;
-}
+using test::hasQuarantine;
+using test::setQuarantine;
 
 ToolRunner::Result xattr(const std::vector<std::string>& arguments)
 {
@@ -80,6 +71,46 @@ TEST(Xattr, RecursiveFormsClearTheTreeWithoutFollowingLinks)
             EXPECT_FALSE(hasQuarantine(path)) << path;
         EXPECT_TRUE(hasQuarantine(tree.outside)) << "the link was followed";
     }
+}
+
+TEST(Xattr, RecursiveFormsFailWhenNoEntryCarriedTheAttribute)
+{
+    for (const std::vector<std::string>& flags : {std::vector<std::string> {"-dr"}, std::vector<std::string> {"-r", "-d"}}) {
+        test::TemporaryDirectory folder;
+        const fs::path root = folder / "Clean.app";
+        test::writeFile(root / "Contents/Info.plist", "x");
+        fs::create_symlink("Info.plist", root / "Contents/link");
+        test::writeFile(folder / "file", "x");
+        for (const fs::path& path : {root, folder / "file"}) {
+            std::vector<std::string> arguments = flags;
+            arguments.push_back("com.apple.quarantine");
+            arguments.push_back(path.string());
+            const auto result = xattr(arguments);
+            EXPECT_EQ(result.status, 1) << path;
+            EXPECT_EQ(result.standardError, "xattr: " + path.string() + ": No such xattr: com.apple.quarantine\n");
+        }
+    }
+}
+
+TEST(Xattr, ARefusedRemovalIsReportedAsSuchAndNeverAsAMissingAttribute)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a tree another user owns: run as root";
+    QuarantinedTree tree;
+    test::letUnprivilegedUserReach(tree.root / "Contents/MacOS/Tessra");
+    for (const fs::path& path : {tree.root, tree.root / "Contents", tree.root / "Contents/MacOS"})
+        fs::permissions(path, fs::perms(0755));
+    const fs::path tool = ToolRunner().paths().resolve("/usr/bin/xattr");
+
+    const auto run = test::runUnprivileged(tool, {"-r", "-d", "com.apple.quarantine", tree.root.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("xattr: [Errno 13] Permission denied: '" + tree.root.string() + "'\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("xattr: [Errno 13] Permission denied: '" + (tree.root / "Contents/Info.plist").string() + "'\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("No such xattr"), std::string::npos) << run.output;
+    EXPECT_TRUE(hasQuarantine(tree.root / "Contents/Info.plist"));
 }
 
 TEST(Xattr, OtherArgumentsFailLoudly)

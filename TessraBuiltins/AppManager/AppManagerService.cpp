@@ -1,0 +1,280 @@
+#include "TessraBuiltins/AppManager/AppManagerService.h"
+
+#include "TessraBuiltins/DiskUsage.h"
+#include "TessraBuiltins/ProtectedLocation.h"
+#include "TessraBuiltins/SecurityFix/SecurityFixLaunch.h"
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Files/Trash.h"
+#include "Platform/Files/UserFolders.h"
+#include "Platform/Workspace.h"
+#include "TessraCore/Foundation/Localization.h"
+#include "TessraCore/Foundation/NaturalOrder.h"
+#include "TessraCore/Foundation/PathComponent.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <deque>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+namespace tessra {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Folders below a scanned folder at this depth or deeper are not listed.
+constexpr int kScanDepthLimit = 4;
+
+/// Folders of the desktop's own that live in the data folder beside applications'.
+constexpr std::array<std::string_view, 10> kReservedDataFolderNames = {
+    "applications", "desktop-directories", "icons", "mime", "fonts",
+    "sounds", "themes", "keyrings", "Trash", "Tessra",
+};
+
+bool hasApplicationExtension(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".app";
+}
+
+bool isFolder(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+/// The bundles under one scanned folder, in walk order, as found (links not resolved).
+std::vector<fs::path> applicationBundles(const fs::path& folder)
+{
+    if (!isFolder(folder))
+        return {};
+    if (hasApplicationExtension(folder))
+        return {folder};
+    std::vector<fs::path> bundles;
+    std::deque<std::pair<fs::path, int>> queue {{folder, 0}};
+    while (!queue.empty()) {
+        const auto [current, depth] = queue.front();
+        queue.pop_front();
+        if (depth >= kScanDepthLimit)
+            continue;
+        std::error_code error;
+        std::vector<fs::path> children;
+        for (fs::directory_iterator walk(current, error), end; !error && walk != end; walk.increment(error)) {
+            if (!walk->path().filename().string().starts_with("."))
+                children.push_back(walk->path());
+        }
+        if (error)
+            continue;
+        std::sort(children.begin(), children.end());
+        for (const fs::path& child : children) {
+            if (!isFolder(child))
+                continue;
+            const fs::path resolved = fs::canonical(child, error);
+            if (hasApplicationExtension(child) || (!error && hasApplicationExtension(resolved)))
+                bundles.push_back(child);
+            else
+                queue.emplace_back(child, depth + 1);
+        }
+    }
+    return bundles;
+}
+
+std::string nonEmptyString(const nlohmann::json& dictionary, const char* key)
+{
+    const auto value = dictionary.find(key);
+    if (value == dictionary.end() || !value->is_string())
+        return {};
+    return value->get<std::string>();
+}
+
+std::optional<std::chrono::system_clock::time_point> modificationTime(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+}
+
+ManagedApplication readApplication(const fs::path& found, const fs::path& canonical)
+{
+    const auto information = Bundle::infoDictionary(canonical);
+    ManagedApplication application;
+    application.name = nonEmptyString(information, "CFBundleDisplayName");
+    if (application.name.empty())
+        application.name = nonEmptyString(information, "CFBundleName");
+    if (application.name.empty())
+        application.name = hasApplicationExtension(canonical) ? canonical.stem().string() : canonical.filename().string();
+    if (application.name.ends_with(".app"))
+        application.name.resize(application.name.size() - 4);
+    application.bundleIdentifier = nonEmptyString(information, "CFBundleIdentifier");
+    application.version = nonEmptyString(information, "CFBundleShortVersionString");
+    application.path = found.string();
+    application.lastModified = modificationTime(canonical);
+    application.isSystem = application.path.starts_with("/System/");
+    return application;
+}
+
+std::int64_t regularFileBytes(const fs::path& folder)
+{
+    std::int64_t total = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && walk != end; walk.increment(error)) {
+        if (walk->symlink_status().type() != fs::file_type::regular)
+            continue;
+        std::error_code sizeError;
+        const auto bytes = walk->file_size(sizeError);
+        if (!sizeError)
+            total += static_cast<std::int64_t>(bytes);
+    }
+    return total;
+}
+
+/// The leftover locations an application's identifier and name give, whether or not
+/// they exist. A location whose name is not one safe path component is left out.
+std::vector<fs::path> candidateLocations(const ManagedApplication& application)
+{
+    const std::string& identifier = application.bundleIdentifier;
+    if (identifier.empty())
+        return {};
+    const bool identifierIsSafe = isSafePathComponent(identifier);
+    const fs::path dataFolder = UserFolders::applicationSupportDirectory();
+    const fs::path library = UserFolders::homeDirectory() / "Library";
+    std::vector<fs::path> locations;
+    const auto inDataFolder = [&](const std::string& name) {
+        const bool reserved = std::find(kReservedDataFolderNames.begin(), kReservedDataFolderNames.end(), name)
+            != kReservedDataFolderNames.end();
+        if (isSafePathComponent(name) && !reserved)
+            locations.push_back(appendingPathComponent(dataFolder, name));
+    };
+    const auto byIdentifier = [&](const fs::path& folder, const std::string& suffix) {
+        if (identifierIsSafe)
+            locations.push_back(appendingPathComponent(folder, identifier + suffix));
+    };
+    if (identifierIsSafe)
+        inDataFolder(identifier);
+    inDataFolder(application.name);
+    byIdentifier(UserFolders::cachesDirectory(), "");
+    byIdentifier(UserFolders::preferencesDirectory(), ".plist");
+    byIdentifier(library / "Saved Application State", ".savedState");
+    for (const char* folder : {"Containers", "Group Containers", "HTTPStorages"})
+        byIdentifier(library / folder, "");
+    return locations;
+}
+
+} // namespace
+
+std::vector<fs::path> AppManagerService::applicationFolders(bool includeSystemApplications)
+{
+    std::vector<fs::path> folders {"/Applications", UserFolders::homeDirectory() / "Applications"};
+    if (includeSystemApplications) {
+        folders.emplace_back("/System/Applications");
+        folders.emplace_back("/System/Cryptexes/App/System/Applications");
+    }
+    return folders;
+}
+
+std::vector<ManagedApplication> AppManagerService::scan(bool includeSystemApplications) noexcept
+{
+    try {
+        return scan(applicationFolders(includeSystemApplications));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<ManagedApplication> AppManagerService::scan(const std::vector<fs::path>& folders) noexcept
+{
+    try {
+        std::vector<ManagedApplication> applications;
+        std::set<std::string> seen;
+        for (const fs::path& folder : folders) {
+            for (const fs::path& bundle : applicationBundles(folder)) {
+                std::error_code error;
+                const fs::path canonical = fs::canonical(bundle, error);
+                if (error)
+                    continue;
+                ManagedApplication application = readApplication(bundle.lexically_normal(), canonical);
+                const std::string key = application.bundleIdentifier.empty() ? "path:" + canonical.string()
+                                                                              : "id:" + application.bundleIdentifier;
+                if (seen.insert(key).second)
+                    applications.push_back(std::move(application));
+            }
+        }
+        const NaturalOrder order = NaturalOrder::forPreferredLanguages(Localization::preferredLanguages());
+        std::sort(applications.begin(), applications.end(), [&](const ManagedApplication& a, const ManagedApplication& b) {
+            const auto byName = order.compare(a.name, b.name);
+            if (byName != 0)
+                return byName < 0;
+            return a.path < b.path;
+        });
+        return applications;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::int64_t AppManagerService::size(const ManagedApplication& application) noexcept
+{
+    try {
+        if (const auto bytes = DiskUsage::bytes(application.path))
+            return *bytes;
+        return regularFileBytes(application.path);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::vector<fs::path> AppManagerService::dataDirectories(const ManagedApplication& application) noexcept
+{
+    try {
+        std::vector<fs::path> existing;
+        for (const fs::path& location : candidateLocations(application)) {
+            std::error_code error;
+            if (fs::exists(fs::symlink_status(location, error)) && !isProtectedLocation(location))
+                existing.push_back(location);
+        }
+        return existing;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+RemovalCount AppManagerService::cleanData(const ManagedApplication& application) noexcept
+{
+    RemovalCount result;
+    for (const fs::path& location : dataDirectories(application)) {
+        try {
+            (void)Trash::moveToTrash(location);
+            ++result.removed;
+        } catch (const std::exception&) {
+            ++result.failed;
+        }
+    }
+    return result;
+}
+
+void AppManagerService::trash(const ManagedApplication& application)
+{
+    (void)Trash::moveToTrash(application.path);
+}
+
+void AppManagerService::open(const ManagedApplication& application,
+                             std::function<void(std::optional<std::string>)> completion)
+{
+    SecurityFixLaunch::open(application.path, application.name, std::move(completion));
+}
+
+void AppManagerService::reveal(const ManagedApplication& application) noexcept
+{
+    Workspace::reveal(application.path);
+}
+
+} // namespace tessra
