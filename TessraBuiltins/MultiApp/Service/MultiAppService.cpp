@@ -1,6 +1,8 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 
 #include "Platform/Bundle/PropertyList.h"
+#include "Platform/FileDescriptor.h"
+#include "Platform/Files/FileIO.h"
 #include "Platform/Files/TreeCopier.h"
 #include "Platform/Files/UserFolders.h"
 #include "Platform/PreferredLanguages.h"
@@ -17,11 +19,12 @@
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cerrno>
 #include <set>
 #include <system_error>
 
@@ -84,11 +87,12 @@ DoctorCheck writableCheck(const MultiAppStore& store)
     try {
         store.ensureDirectories();
         const fs::path probe = store.root() / ".write-probe";
-        std::ofstream stream(probe, std::ios::binary | std::ios::trunc);
-        stream << "ok";
-        stream.close();
-        if (!stream)
-            throw fs::filesystem_error("cannot write", probe, std::make_error_code(std::errc::io_error));
+        FileDescriptor file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file)
+            throwFileError("open", probe, errno);
+        writeAll(file.get(), "ok", probe);
+        if (file.close() != 0)
+            throwFileError("close", probe, errno);
         std::error_code ignored;
         fs::remove(probe, ignored);
         check.passed = true;

@@ -206,7 +206,7 @@ TEST(MultiAppService, TheDoctorReportsEachCheckAndGoesOnAfterAFailure)
     ASSERT_EQ(checks.size(), 6u);
     EXPECT_EQ(checks[0].name, "数据目录可写");
     EXPECT_FALSE(checks[0].passed);
-    EXPECT_NE(checks[0].detail, service.storageDirectory().string()) << "the error's text";
+    EXPECT_NE(checks[0].detail.find("Is a directory"), std::string::npos) << checks[0].detail;
     EXPECT_EQ(checks[1].name, "应用扫描目录");
     EXPECT_EQ(checks[1].passed, ::access("/Applications", R_OK) == 0);
     EXPECT_EQ(checks[1].detail, "/Applications, " + (home.home / "Applications").string());
