@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -115,6 +114,26 @@ std::string renamedIdentifier(const std::string& identifier, std::string_view ta
     return movedIdentifier(identifier, original, target).value_or(identifier);
 }
 
+/// The name of one listed identity, `  1) <40 hex digits> "<name>"`; nothing for any other line.
+std::optional<std::string> listedName(std::string_view line)
+{
+    constexpr std::size_t kFingerprintDigits = 40;
+    line = trimmedWhitespace(line);
+    const std::size_t digits = line.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string_view::npos || line.substr(digits, 2) != ") ")
+        return std::nullopt;
+    line.remove_prefix(digits + 2);
+    if (line.size() < kFingerprintDigits + 3
+        || line.substr(0, kFingerprintDigits).find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos
+        || line.substr(kFingerprintDigits, 2) != " \"" || !line.ends_with('"'))
+        return std::nullopt;
+    line.remove_prefix(kFingerprintDigits + 2);
+    line.remove_suffix(1);
+    if (line.empty())
+        return std::nullopt;
+    return std::string(line);
+}
+
 /// The names of the valid code-signing identities, in the tool's order; nothing when it
 /// cannot run or fails.
 std::optional<std::vector<std::string>> listedIdentities(const ToolPaths& paths)
@@ -123,13 +142,11 @@ std::optional<std::vector<std::string>> listedIdentities(const ToolPaths& paths)
                                            kToolTimeout, paths);
     if (!output || output->status != 0)
         return std::nullopt;
-    static const std::regex line(R"re(^\s*[0-9]+\) [0-9A-Fa-f]{40} "(.*)"$)re");
     std::vector<std::string> names;
     std::istringstream lines(output->standardOutput);
     for (std::string text; std::getline(lines, text);) {
-        std::smatch match;
-        if (std::regex_match(text, match, line) && !match[1].str().empty())
-            names.push_back(match[1].str());
+        if (auto name = listedName(text))
+            names.push_back(std::move(*name));
     }
     return names;
 }

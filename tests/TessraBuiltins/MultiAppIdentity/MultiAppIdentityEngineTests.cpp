@@ -153,6 +153,31 @@ TEST(MultiAppIdentityEngine, PlansWithTheFirstListedIdentityAndWarnsOfSharedGrou
                                                       "克隆实例仍与原版共享钥匙串组：TEAMID.shared。"}));
 }
 
+TEST(MultiAppIdentityEngine, TakesTheFirstWellFormedLineOfTheIdentityListing)
+{
+    TemporaryDirectory folder;
+    const fs::path bundle = makeApplication(folder.path(), "Solo.app", {{"CFBundleIdentifier", "com.example.solo"}});
+    const std::string hex(40, 'A');
+    const struct {
+        const char* name;
+        std::string security;
+        std::string identity;
+    } cases[] = {
+        {"listing", "echo 'Policy: Code Signing'\necho '  1) SHORT \"Too Short\"'\necho '  2) " + hex
+                        + " \"\"'\necho '  3) " + hex + " \"Developer: 张三 (TEAM)\"'\necho '     1 valid identities found'\n",
+         "Developer: 张三 (TEAM)"},
+        {"failing", "echo '  1) " + hex + " \"Someone\"'\nexit 1\n", "-"},
+        {"missing", "", "-"},
+    };
+    for (const auto& c : cases) {
+        const ToolPaths tools = toolsWith(folder / c.name, {{"security", c.security}});
+        auto application = inspected(bundle);
+        const auto plan = MultiAppIdentityEngine::signingPlan(application, kInstance, "", tools);
+        EXPECT_EQ(plan.identity, c.identity) << c.name;
+        EXPECT_EQ(plan.isAdHoc, c.identity == "-") << c.name;
+    }
+}
+
 TEST(MultiAppIdentityEngine, ApplyGivesTheCopyItsIdentityAndSignsItDeepestFirst)
 {
     const ScopedUserFolders home;
