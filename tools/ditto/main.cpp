@@ -1,7 +1,7 @@
 // Stand-in for the system's ditto: the extract mode `ditto -x -k <package> <folder>` and the
 // copy mode `ditto <folder> <destination>`.
 // Every refusal ends the run with status 1 and one line on standard error.
-#include "tools/ditto/TreeCopier.h"
+#include "Platform/Files/TreeCopier.h"
 #include "tools/ditto/ZipUnpacker.h"
 #include "TessraCore/Foundation/TessraError.h"
 

@@ -1,4 +1,4 @@
-#include "tools/ditto/TreeCopier.h"
+#include "Platform/Files/TreeCopier.h"
 
 #include "Platform/FileDescriptor.h"
 
@@ -63,6 +63,22 @@ FileDescriptor openOrMakeFolder(int parent, const char* name, const std::string&
     return folder;
 }
 
+/// The access and modification times of `status`, for `futimens` and `utimensat`.
+struct FileTimes {
+    timespec times[2];
+    explicit FileTimes(const struct stat& status)
+        : times{status.st_atim, status.st_mtim}
+    {
+    }
+};
+
+void keepTimes(int descriptor, const struct stat& status, const std::string& relative)
+{
+    const FileTimes times(status);
+    if (::futimens(descriptor, times.times) != 0)
+        fail("cannot set the times of " + relative, errno);
+}
+
 /// Makes room for a new entry `name`: an existing file or link goes, a folder is refused.
 void clearName(int folder, const char* name, const std::string& relative)
 {
@@ -102,6 +118,7 @@ void TreeCopier::copy()
     copyFolder(source.get(), destination.get(), {});
     if (::fchmod(destination.get(), status.st_mode & kModeBits) != 0)
         fail("cannot set the mode of " + m_destination.string(), errno);
+    keepTimes(destination.get(), status, m_destination.string());
 }
 
 void TreeCopier::copyFolder(int source, int destination, const std::string& relative)
@@ -114,23 +131,26 @@ void TreeCopier::copyFolder(int source, int destination, const std::string& rela
         if (S_ISLNK(status.st_mode)) {
             copyLink(source, destination, name, path);
         } else if (S_ISREG(status.st_mode)) {
-            copyFile(source, destination, name, path, status.st_mode & kModeBits);
+            copyFile(source, destination, name, path, status);
         } else if (S_ISDIR(status.st_mode)) {
             const FileDescriptor from(::openat(source, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!from.isOpen())
                 fail("cannot open " + path, errno);
             const FileDescriptor to = openOrMakeFolder(destination, name.c_str(), path);
             copyFolder(from.get(), to.get(), path);
-            // The mode goes on last, so a read-only folder still received its contents.
+            // Mode and times go on last, so a read-only folder still received its contents
+            // and the entries made in it did not move its modification time.
             if (::fchmod(to.get(), status.st_mode & kModeBits) != 0)
                 fail("cannot set the mode of " + path, errno);
+            keepTimes(to.get(), status, path);
         } else {
             fail("cannot copy " + path, EINVAL);
         }
     }
 }
 
-void TreeCopier::copyFile(int source, int destination, const std::string& name, const std::string& relative, mode_t mode)
+void TreeCopier::copyFile(int source, int destination, const std::string& name, const std::string& relative,
+                          const struct stat& status)
 {
     const FileDescriptor from(::openat(source, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!from.isOpen())
@@ -148,8 +168,9 @@ void TreeCopier::copyFile(int source, int destination, const std::string& name, 
         if (sent == 0)
             break;
     }
-    if (::fchmod(to.get(), mode) != 0)
+    if (::fchmod(to.get(), status.st_mode & kModeBits) != 0)
         fail("cannot set the mode of " + relative, errno);
+    keepTimes(to.get(), status, relative);
 }
 
 void TreeCopier::copyLink(int source, int destination, const std::string& name, const std::string& relative)
@@ -164,6 +185,12 @@ void TreeCopier::copyLink(int source, int destination, const std::string& name, 
     clearName(destination, name.c_str(), relative);
     if (::symlinkat(target.data(), destination, name.c_str()) != 0)
         fail("cannot create " + relative, errno);
+    struct stat status {};
+    if (::fstatat(source, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        fail("cannot examine " + relative, errno);
+    const FileTimes times(status);
+    if (::utimensat(destination, name.c_str(), times.times, AT_SYMLINK_NOFOLLOW) != 0)
+        fail("cannot set the times of " + relative, errno);
 }
 
 } // namespace tessra

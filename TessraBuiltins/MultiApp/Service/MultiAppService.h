@@ -1,0 +1,135 @@
+#pragma once
+
+#include "Platform/ToolPaths.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppAdapter.h"
+#include "TessraBuiltins/MultiApp/Records/FileUrl.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppApplication.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppCompatibilityReport.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppConfig.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppInspection.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppIsolationReport.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppSigningPlan.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppSigningSummary.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
+#include "TessraCore/Foundation/JSONFields.h"
+#include "TessraCore/Foundation/Uuid.h"
+#include "TessraCore/Host/DoctorCheck.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessra {
+
+class PluginPaths;
+
+/// The multi-app plug-in's facade over its data directory: configuration, scanning and
+/// the application cache, instance look-up, inspection, the doctor, and the helpers the
+/// instance operations share (copying bundles, version folders and the `Current` link).
+/// It keeps no state beyond the store's files; every call is synchronous and may run
+/// tools for up to 20 s, so callers keep it off the main thread. Any thread.
+class MultiAppService final {
+public:
+    /// What the service asks of the scanner, the analyzers, the identity engine and the
+    /// applet builder; `standard()` binds their own functions.
+    struct Functions {
+        std::function<std::optional<MultiAppApplication>(const FileUrl&, bool deep)> inspect;
+        std::function<std::vector<MultiAppApplication>(const std::vector<FileUrl>&)> scan;
+        std::function<MultiAppCompatibilityReport(const MultiAppApplication&)> analyze;
+        std::function<MultiAppIsolationReport(const MultiAppApplication&, const MultiAppCompatibilityReport&)> preview;
+        std::function<MultiAppIsolationReport(const MultiAppInstance&)> report;
+        std::function<MultiAppSigningPlan(const MultiAppApplication&, const Uuid&, std::string_view)> signingPlan;
+        std::function<MultiAppSigningSummary(const FileUrl&, std::string_view, const Uuid&, std::string_view,
+                                             std::optional<std::string>, std::optional<MultiAppSigningPlan>,
+                                             std::optional<FileUrl>)>
+            apply;
+        std::function<FileUrl(const MultiAppInstance&, const std::vector<std::string>&)> addApplet;
+        std::function<void(const Uuid&)> removeApplet;
+
+        /// The subsystem's own functions, running tools from `paths`.
+        [[nodiscard]] static Functions standard(const ToolPaths& paths = ToolPaths());
+    };
+
+    /// A service on `storageDirectory` (standardised; created with the store's folders,
+    /// failures ignored). Never throws for the folders.
+    explicit MultiAppService(const std::filesystem::path& storageDirectory);
+    /// A service on `<data root>/PluginData/cn.tessra.plugin.multiapp`.
+    explicit MultiAppService(const PluginPaths& paths);
+    /// For tests: other functions and tools.
+    MultiAppService(const std::filesystem::path& storageDirectory, Functions functions, ToolPaths tools);
+
+    [[nodiscard]] const std::filesystem::path& storageDirectory() const noexcept { return m_store.root(); }
+    [[nodiscard]] MultiAppStore& store() noexcept { return m_store; }
+    [[nodiscard]] const Functions& functions() const noexcept { return m_functions; }
+    [[nodiscard]] const ToolPaths& tools() const noexcept { return m_tools; }
+
+    // Configuration.
+    [[nodiscard]] MultiAppConfig config() const;
+    /// Throws the store's write error; the file then keeps its content.
+    MultiAppConfig updateConfig(const std::function<void(MultiAppConfig&)>& change);
+
+    // Scanning and the application cache.
+    /// "/Applications", `~/Applications`, then the custom folders (tilde expanded); a
+    /// folder whose standardised path came before is left out.
+    [[nodiscard]] std::vector<FileUrl> scanDirectories() const;
+    /// Scans (the default folders when none are given), merges given folders' results into
+    /// the cache, saves and logs; returns the list in application order.
+    std::vector<MultiAppApplication> scanApplications(const std::optional<std::vector<FileUrl>>& directories = std::nullopt);
+    std::vector<MultiAppApplication> applications(bool ensureScanned);
+    [[nodiscard]] std::vector<MultiAppApplication> cachedApplications() const;
+    [[nodiscard]] std::optional<MultiAppDate> lastScanDate() const;
+
+    // Instances.
+    /// Every record, in instance order.
+    [[nodiscard]] std::vector<MultiAppInstance> instances() const;
+    /// Throws `MultiAppError` notFound "实例 <UUID>".
+    [[nodiscard]] MultiAppInstance instance(const Uuid& id) const;
+
+    // Applications.
+    [[nodiscard]] std::optional<MultiAppApplication> resolveApplication(std::string_view target);
+    [[nodiscard]] MultiAppInspection inspection(const MultiAppApplication& application) const noexcept;
+    /// Throws `MultiAppError` notFound with the target.
+    [[nodiscard]] MultiAppInspection inspection(std::string_view target);
+    [[nodiscard]] MultiAppIsolationReport isolationReport(const Uuid& instanceID) const;
+    [[nodiscard]] static const std::vector<MultiAppAdapter>& adapters() noexcept;
+    [[nodiscard]] std::vector<DoctorCheck> doctor() const;
+
+    // Orders.
+    /// Application order: name in natural order, then bundle identifier.
+    static void sortApplicationsInPlace(std::vector<MultiAppApplication>& applications);
+    /// Instance order: name in natural order, then creation time, earlier first.
+    static void sortInstancesInPlace(std::vector<MultiAppInstance>& instances);
+
+    // Shared helpers.
+    /// `Contents/Info.plist` of `bundle` when it is a dictionary (dates, data and UIDs read as null).
+    [[nodiscard]] static std::optional<Json> readInfoPlist(const std::filesystem::path& bundle);
+    [[nodiscard]] static bool containerExists(std::string_view bundleIdentifier);
+    /// `~/Library/Containers/<id>/Data/Library/Application Support/Tessra/<first 8 digits of the UUID>`.
+    [[nodiscard]] static std::filesystem::path containerDataDirectory(std::string_view bundleIdentifier, const Uuid& instanceID);
+    /// A folder name for a version and build that can stand as one path component.
+    [[nodiscard]] static std::string versionDirectoryName(std::string_view version, std::string_view build);
+    /// Copies a bundle with `ditto` (modes, times and links kept), else in-process after
+    /// clearing what the tool left. Throws `std::filesystem::filesystem_error`.
+    void copyApplication(const std::filesystem::path& source, const std::filesystem::path& destination) const;
+
+    // The `Current` link and version folders of a clone.
+    [[nodiscard]] static std::optional<std::filesystem::path> currentVersionDirectory(const std::filesystem::path& instanceDirectory) noexcept;
+    /// Points `Current` at `versionFolder` so that it never names a half-made target.
+    /// Throws `std::filesystem::filesystem_error` of the failed step.
+    static void switchCurrent(const std::filesystem::path& versionFolder, const std::filesystem::path& instanceDirectory);
+    /// The folders of `Versions`, newest modification first; hidden entries, links and files left out.
+    [[nodiscard]] static std::vector<std::filesystem::path> versionDirectories(const MultiAppInstance& instance) noexcept;
+    /// Removes all but the `keep` (at least 2) newest folders, never the one `Current` names.
+    static void pruneVersions(const MultiAppInstance& instance, int keep) noexcept;
+
+private:
+    MultiAppStore m_store;
+    Functions m_functions;
+    ToolPaths m_tools;
+};
+
+} // namespace tessra

@@ -1,0 +1,350 @@
+#include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
+
+#include "Platform/FileDescriptor.h"
+#include "Platform/Files/FileIO.h"
+#include "Platform/NoReplaceRename.h"
+#include "TessraCore/Foundation/JSONCoding.h"
+#include "TessraCore/Foundation/UnicodeText.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+
+namespace tessra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kSchemaVersion = 1;
+constexpr std::string_view kConfigFile = "config.json";
+constexpr std::string_view kApplicationsFile = "applications.json";
+constexpr std::string_view kInstancesFile = "instances.json";
+constexpr std::string_view kTasksFile = "tasks.json";
+constexpr std::string_view kUpdatesFile = "updates.json";
+constexpr std::string_view kBackupsFile = "backups.json";
+constexpr std::string_view kLogFile = "operations.log";
+constexpr std::string_view kLockFile = ".store.lock";
+constexpr mode_t kLockFileMode = 0600;
+constexpr int kMaximumAsideNumber = 1000;
+
+MultiAppConfig defaultConfig()
+{
+    return MultiAppConfig{1, {}, MultiAppInstanceUpdatePolicy::confirmBeforeUpdate, 2, true};
+}
+
+/// The advisory lock every store on the directory takes around one change; the lock
+/// file is made once and then only ever opened. Throws `std::filesystem::filesystem_error`.
+class DirectoryLock final {
+public:
+    explicit DirectoryLock(const fs::path& root)
+        : m_file(::open((root / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLockFileMode))
+    {
+        if (!m_file)
+            throwFileError("open", root / kLockFile, errno);
+        while (::flock(m_file.get(), LOCK_EX) != 0) {
+            if (errno != EINTR)
+                throwFileError("lock", root / kLockFile, errno);
+        }
+    }
+    // Closing the descriptor releases the lock.
+
+private:
+    FileDescriptor m_file;
+};
+
+bool entryExists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+/// What reading one file found: nothing there, a file that does not read, or its value.
+struct Reading {
+    bool damaged = false;
+    std::optional<Json> value;
+};
+
+Reading readJSON(const fs::path& file)
+{
+    if (!entryExists(file))
+        return {};
+    try {
+        return {false, JSONCoding::parse(JSONCoding::readData(file))};
+    } catch (const std::exception&) {
+        return {true, std::nullopt};
+    }
+}
+
+template <class Record>
+struct ListReading {
+    std::vector<Record> records;
+    std::optional<MultiAppDate> scannedAt;
+    bool damaged = false;
+};
+
+template <class Record>
+ListReading<Record> readList(const fs::path& file, std::string_view key)
+{
+    const Reading reading = readJSON(file);
+    if (!reading.value)
+        return {{}, std::nullopt, reading.damaged};
+    try {
+        const Json& json = *reading.value;
+        json::requireObject(json);
+        (void)json::required<std::int64_t>(json, "schemaVersion");
+        ListReading<Record> list;
+        list.records = json::required<std::vector<Record>>(json, key);
+        if (key == "applications")
+            list.scannedAt = json::optional<MultiAppDate>(json, "scannedAt");
+        return list;
+    } catch (const std::exception&) {
+        return {{}, std::nullopt, true};
+    }
+}
+
+struct ConfigReading {
+    MultiAppConfig config = defaultConfig();
+    bool damaged = false;
+};
+
+ConfigReading readConfig(const fs::path& file)
+{
+    const Reading reading = readJSON(file);
+    if (!reading.value)
+        return {defaultConfig(), reading.damaged};
+    try {
+        return {reading.value->get<MultiAppConfig>(), false};
+    } catch (const std::exception&) {
+        return {defaultConfig(), true};
+    }
+}
+
+/// "<stem>.corrupt-<seconds>.json", then "<stem>.corrupt-<seconds>-2.json", …
+fs::path asideName(const fs::path& file, int number)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    std::string name = file.stem().string() + ".corrupt-" + std::to_string(seconds);
+    if (number > 1)
+        name += "-" + std::to_string(number);
+    return file.parent_path() / (name + ".json");
+}
+
+/// Keeps a file that does not read before it is replaced; never over another file.
+/// Throws `std::filesystem::filesystem_error`, and the write then does not happen.
+void moveAside(const fs::path& file)
+{
+    for (int number = 1;; ++number) {
+        try {
+            renameNoReplace(file, asideName(file, number));
+            return;
+        } catch (const fs::filesystem_error& error) {
+            if (error.code() != std::errc::file_exists || number == kMaximumAsideNumber)
+                throw;
+        }
+    }
+}
+
+/// The replacing write of a store file, after keeping a damaged one aside.
+void writeJSON(const fs::path& file, const Json& value, bool damaged)
+{
+    const std::string text = JSONCoding::dump(value, true);
+    if (damaged)
+        moveAside(file);
+    JSONCoding::writeData(text, file);
+}
+
+template <class Record>
+Json listFile(std::string_view key, const std::vector<Record>& records)
+{
+    Json json = Json::object();
+    json::put(json, "schemaVersion", kSchemaVersion);
+    json::put(json, key, records);
+    return json;
+}
+
+template <class Record>
+void upsert(std::vector<Record>& records, const Record& record)
+{
+    const auto it = std::ranges::find_if(records, [&](const Record& r) { return r.id == record.id; });
+    if (it == records.end())
+        records.push_back(record);
+    else
+        *it = record;
+}
+
+template <class Record>
+void keepLast(std::vector<Record>& records, std::size_t limit)
+{
+    if (records.size() > limit)
+        records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(limit));
+}
+
+} // namespace
+
+MultiAppStore::MultiAppStore(const fs::path& root)
+    : m_root(fs::absolute(root).lexically_normal())
+{
+    if (!m_root.has_filename() && m_root.has_parent_path())
+        m_root = m_root.parent_path();
+    std::error_code ignored;
+    fs::create_directories(m_root, ignored);
+}
+
+void MultiAppStore::ensureDirectories() const
+{
+    for (const char* folder : {"Instances", "Backups", "Staging"})
+        fs::create_directories(m_root / folder);
+}
+
+MultiAppConfig MultiAppStore::loadConfig() const
+{
+    const std::lock_guard guard(m_mutex);
+    return readConfig(m_root / kConfigFile).config;
+}
+
+void MultiAppStore::saveConfig(const MultiAppConfig& config)
+{
+    (void)updateConfig([&](MultiAppConfig& stored) { stored = config; });
+}
+
+MultiAppConfig MultiAppStore::updateConfig(const std::function<void(MultiAppConfig&)>& change)
+{
+    const std::lock_guard guard(m_mutex);
+    const DirectoryLock lock(m_root);
+    const fs::path file = m_root / kConfigFile;
+    ConfigReading reading = readConfig(file);
+    change(reading.config);
+    writeJSON(file, Json(reading.config), reading.damaged);
+    return reading.config;
+}
+
+MultiAppStore::Applications MultiAppStore::loadApplications() const
+{
+    const std::lock_guard guard(m_mutex);
+    auto list = readList<MultiAppApplication>(m_root / kApplicationsFile, "applications");
+    return {std::move(list.records), list.scannedAt};
+}
+
+void MultiAppStore::saveApplications(const std::vector<MultiAppApplication>& applications)
+{
+    const std::lock_guard guard(m_mutex);
+    const DirectoryLock lock(m_root);
+    const fs::path file = m_root / kApplicationsFile;
+    const bool damaged = readList<MultiAppApplication>(file, "applications").damaged;
+    Json json = listFile("applications", applications);
+    json::put(json, "scannedAt", MultiAppDate::now());
+    writeJSON(file, json, damaged);
+}
+
+std::vector<MultiAppInstance> MultiAppStore::loadInstances() const
+{
+    const std::lock_guard guard(m_mutex);
+    return readList<MultiAppInstance>(m_root / kInstancesFile, "instances").records;
+}
+
+std::optional<MultiAppInstance> MultiAppStore::instance(const Uuid& id) const
+{
+    for (auto& record : loadInstances()) {
+        if (record.id == id)
+            return std::move(record);
+    }
+    return std::nullopt;
+}
+
+template <class Record>
+void MultiAppStore::change(std::string_view file, std::string_view key,
+                           const std::function<void(std::vector<Record>&)>& edit)
+{
+    const std::lock_guard guard(m_mutex);
+    const DirectoryLock lock(m_root);
+    const fs::path path = m_root / file;
+    auto list = readList<Record>(path, key);
+    edit(list.records);
+    writeJSON(path, listFile(key, list.records), list.damaged);
+}
+
+void MultiAppStore::saveInstances(const std::vector<MultiAppInstance>& instances)
+{
+    change<MultiAppInstance>(kInstancesFile, "instances", [&](auto& records) { records = instances; });
+}
+
+void MultiAppStore::upsertInstance(const MultiAppInstance& instance)
+{
+    change<MultiAppInstance>(kInstancesFile, "instances", [&](auto& records) { upsert(records, instance); });
+}
+
+void MultiAppStore::removeInstance(const Uuid& id)
+{
+    change<MultiAppInstance>(kInstancesFile, "instances",
+                             [&](auto& records) { std::erase_if(records, [&](const auto& r) { return r.id == id; }); });
+}
+
+std::vector<MultiAppTaskRecord> MultiAppStore::loadTasks() const
+{
+    const std::lock_guard guard(m_mutex);
+    return readList<MultiAppTaskRecord>(m_root / kTasksFile, "records").records;
+}
+
+void MultiAppStore::upsertTask(const MultiAppTaskRecord& task)
+{
+    change<MultiAppTaskRecord>(kTasksFile, "records", [&](auto& records) {
+        upsert(records, task);
+        keepLast(records, kTaskLimit);
+    });
+}
+
+std::vector<MultiAppUpdateRecord> MultiAppStore::loadUpdates() const
+{
+    const std::lock_guard guard(m_mutex);
+    return readList<MultiAppUpdateRecord>(m_root / kUpdatesFile, "records").records;
+}
+
+void MultiAppStore::appendUpdate(const MultiAppUpdateRecord& update)
+{
+    change<MultiAppUpdateRecord>(kUpdatesFile, "records", [&](auto& records) {
+        records.push_back(update);
+        keepLast(records, kUpdateLimit);
+    });
+}
+
+std::vector<MultiAppBackupRecord> MultiAppStore::loadBackups() const
+{
+    const std::lock_guard guard(m_mutex);
+    return readList<MultiAppBackupRecord>(m_root / kBackupsFile, "records").records;
+}
+
+void MultiAppStore::appendBackup(const MultiAppBackupRecord& backup)
+{
+    change<MultiAppBackupRecord>(kBackupsFile, "records", [&](auto& records) { records.push_back(backup); });
+}
+
+void MultiAppStore::appendLog(std::string_view message) noexcept
+{
+    try {
+        const std::string line = "[" + MultiAppDate::now().text() + "] " + replacingInvalidUTF8(message) + "\n";
+        const std::lock_guard guard(m_mutex);
+        std::error_code ignored;
+        fs::create_directories(m_root, ignored);
+        const DirectoryLock lock(m_root);
+        const fs::path file = m_root / kLogFile;
+        const FileDescriptor log(::open(file.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+        if (log) {
+            writeAll(log.get(), line, file);
+            return;
+        }
+        // A first line makes the whole file; an existing log is never replaced.
+        if (errno == ENOENT)
+            JSONCoding::writeData(line, file);
+    } catch (...) {
+        // The log is a record for people: losing a line never fails an operation.
+    }
+}
+
+} // namespace tessra
