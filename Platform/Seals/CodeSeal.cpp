@@ -204,6 +204,10 @@ void replaceFile(const fs::path& target, std::string_view bytes)
 
 void writeSeal(const SealedObject& object, const Json& envelope)
 {
+    // A seal folder that is a link could carry the write out of the object.
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(object.sealFile.parent_path(), error)))
+        throw SealError(SealStatus::resourceUnsealable, object.sealFile.parent_path().string() + ": the seal's folder is a link");
     replaceFile(object.sealFile, envelope.dump(2) + "\n");
 }
 

@@ -3,16 +3,23 @@
 //                                                          (entitlements XML on standard output)
 //   codesign -d --entitlements :- <path>                   the entitlements XML alone
 //   codesign --verify [--deep] [--strict] <path>           the seal recomputed
+//   codesign --force --sign <identity|-> [--entitlements <file>] <path>
+//                                                          a new seal, for a named identity
+//                                                          of the identity folder or ad hoc
 // Teams are trusted only under the build's anchors. --deep also checks every sealed
 // bundle nested in the path; --strict also refuses a symbolic link whose target,
 // resolved on disk, leaves the bundle. Anything else is one line on standard error
 // and status 1.
 #include "tools/codesign/SealDisplay.h"
+#include "tools/codesign/SealSigning.h"
 #include "tools/codesign/SealVerification.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +50,12 @@ int main(int argc, char** argv)
         if (known && !arguments.back().starts_with('-'))
             return verify(arguments.back(), options);
     }
+    if (arguments.size() == 4 && arguments[0] == "--force" && arguments[1] == "--sign")
+        return sign(arguments[3], std::string(arguments[2]), std::nullopt);
+    if (arguments.size() == 6 && arguments[0] == "--force" && arguments[1] == "--sign" && arguments[3] == "--entitlements")
+        return sign(arguments[5], std::string(arguments[2]), std::filesystem::path(arguments[4]));
     std::fprintf(stderr, "codesign: unsupported arguments: only -dv --verbose=4 [--entitlements :-], "
-                         "-d --entitlements :- and --verify [--deep] [--strict] <path> are available\n");
+                         "-d --entitlements :-, --verify [--deep] [--strict] <path> and "
+                         "--force --sign <identity> [--entitlements <file>] <path> are available\n");
     return 1;
 }
