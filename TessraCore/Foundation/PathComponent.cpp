@@ -6,18 +6,6 @@
 
 namespace tessra {
 
-bool isSafePathComponent(std::string_view name) noexcept
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f)
-            return false;
-    }
-    return true;
-}
-
 std::filesystem::path appendingPathComponent(const std::filesystem::path& folder, std::string_view name)
 {
     if (!isSafePathComponent(name))

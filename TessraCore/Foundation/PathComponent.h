@@ -1,13 +1,11 @@
 #pragma once
 
+#include "Platform/Files/SafePathComponent.h"
+
 #include <filesystem>
 #include <string_view>
 
 namespace tessra {
-
-/// True when `name` can stand as exactly one path component: not "", "." or "..",
-/// and free of "/", "\" and control characters.
-[[nodiscard]] bool isSafePathComponent(std::string_view name) noexcept;
 
 /// `folder` with `name` appended as one component; throws `PathError` for an unsafe name.
 /// Use this, never `operator/`, for any name that comes from outside.

@@ -2,10 +2,12 @@
 //   open -n <bundle>.app
 //       starts the bundle's Contents/MacOS/<CFBundleExecutable> as a new instance, detached
 //       (its own session, working folder "/"), and returns at once.
+//   open <url>
+//       opens the URL: "tessra" and "tessra-launcher" in the Tessra bundle that holds this
+//       tool (or the one beside the build tree's tools folder), anything else with xdg-open.
 // Every failure ends the run with status 1 and one line on standard error.
-#include "Platform/Bundle/Bundle.h"
-#include "Platform/DetachedProcess.h"
-#include "TessraCore/Foundation/PathComponent.h"
+#include "Platform/Shell/ApplicationLauncher.h"
+#include "Platform/Shell/UrlOpener.h"
 
 #include <cstdio>
 #include <exception>
@@ -28,15 +30,24 @@ int openNewInstance(const fs::path& bundle)
     std::error_code error;
     if (bundle.extension() != ".app" || !fs::is_directory(bundle, error))
         return fail("The file " + bundle.string() + " is not an application bundle.");
-    const auto information = tessra::Bundle::infoDictionary(bundle);
-    const auto name = information.find("CFBundleExecutable");
-    if (name == information.end() || !name->is_string() || !tessra::isSafePathComponent(name->get<std::string>()))
-        return fail("The application " + bundle.string() + " names no executable.");
-    const fs::path executable = tessra::appendingPathComponent(bundle / "Contents" / "MacOS", name->get<std::string>());
     try {
-        tessra::DetachedProcess::start(executable, {});
+        tessra::ApplicationLauncher::start(bundle);
     } catch (const std::exception& failure) {
         return fail("The application " + bundle.string() + " cannot be opened: " + failure.what());
+    }
+    return 0;
+}
+
+int openURL(std::string_view url)
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return fail("cannot find its own folder");
+    try {
+        (void)tessra::UrlOpener::forToolsFolder(self.parent_path()).open(url);
+    } catch (const std::exception& failure) {
+        return fail("The URL cannot be opened: " + std::string(failure.what()));
     }
     return 0;
 }
@@ -51,5 +62,7 @@ int main(int argc, char** argv)
             bundle.pop_back();
         return openNewInstance(bundle);
     }
-    return fail("unsupported arguments: only -n <application>.app is available");
+    if (argc == 2 && tessra::UrlOpener::scheme(argv[1]))
+        return openURL(argv[1]);
+    return fail("unsupported arguments: only -n <application>.app and <url> are available");
 }

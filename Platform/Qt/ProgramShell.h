@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Platform/Qt/SingleInstance.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+namespace tessra {
+
+class QtMainQueue;
+class MainQueue;
+
+/// The common start of both programs. It claims the program's single instance first;
+/// a later instance hands its URL arguments to the running one and makes no
+/// application. The first one makes the QApplication with the settings names, installs
+/// the Qt main queue before anything can post, and listens for URLs. Main thread.
+class ProgramShell final {
+public:
+    struct Identity {
+        /// The instance's name outside a bundle; inside one, its "CFBundleIdentifier" wins.
+        std::string bundleIdentifier;
+        /// The QSettings names.
+        std::string organizationName;
+        std::string applicationName;
+    };
+
+    /// How long a later instance keeps trying to reach the running one.
+    static constexpr auto kForwardingPatience = std::chrono::milliseconds(5000);
+
+    ProgramShell(int& argc, char** argv, const Identity& identity);
+    ~ProgramShell();
+    ProgramShell(const ProgramShell&) = delete;
+    ProgramShell& operator=(const ProgramShell&) = delete;
+
+    /// False for a later instance, which should end with `forwardingStatus()`.
+    [[nodiscard]] bool isPrimary() const noexcept { return m_application != nullptr; }
+    /// 0 when every URL argument reached the running instance, else 1.
+    [[nodiscard]] int forwardingStatus() const noexcept { return m_forwardingStatus; }
+
+    /// The URL arguments this instance was started with (acceptable messages only).
+    [[nodiscard]] const std::vector<std::string>& launchURLs() const noexcept { return m_launchURLs; }
+    /// The other arguments, without the program's name.
+    [[nodiscard]] const std::vector<std::string>& options() const noexcept { return m_options; }
+
+    /// Receives the URLs later instances and `UrlOpener` hand over, on the main thread.
+    void setURLHandler(SingleInstance::Handler handler);
+
+    /// The application of the first instance; null in a later one.
+    [[nodiscard]] QApplication* application() const noexcept { return m_application.get(); }
+
+    /// Runs the event loop; returns its exit code.
+    int exec();
+
+    /// The bundle identifier of the running program: its "CFBundleIdentifier", or `fallback`.
+    [[nodiscard]] static std::string runningBundleIdentifier(const std::string& fallback);
+
+private:
+    void forward(const std::filesystem::path& folder, const std::string& bundleIdentifier);
+
+    std::vector<std::string> m_launchURLs;
+    std::vector<std::string> m_options;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<QApplication> m_application;
+    std::shared_ptr<QtMainQueue> m_queue;
+    std::shared_ptr<MainQueue> m_previousQueue;
+    SingleInstance::Handler m_handler;
+    int m_forwardingStatus = 0;
+};
+
+} // namespace tessra
