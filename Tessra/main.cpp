@@ -1,9 +1,9 @@
 // The main program: the shell claims the single instance (a later start hands its URLs,
 // or a request to show the window, to the running one) and the delegate does the rest.
 #include "Platform/Qt/ProgramShell.h"
+#include "Tessra/Dock/DockLauncherInstaller.h"
 #include "Tessra/Shell/AppDelegate.h"
 #include "Tessra/Shell/LauncherControl.h"
-#include "Tessra/Shell/NoDockIntegration.h"
 #include "Tessra/Shortcut/HotKeyManager.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 
@@ -17,9 +17,9 @@ int main(int argc, char** argv)
     if (!shell.isPrimary())
         return shell.forwardingStatus();
 
-    // This build has no Dock helper applet: the Launchpad tile is never replaced.
-    NoDockIntegration dock;
-    AppDelegate delegate({HotKeyManager::shared(), std::make_shared<LauncherControl>(), dock});
+    const auto launcher = std::make_shared<LauncherControl>();
+    DockLauncherInstaller dock({launcher->launcherAppURL()});
+    AppDelegate delegate({HotKeyManager::shared(), launcher, dock});
     shell.setURLHandler([&delegate](const std::string& url) { delegate.openURLs({url}); });
     shell.setReopenHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
     delegate.openURLs(shell.launchURLs());
