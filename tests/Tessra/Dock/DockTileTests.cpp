@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace tessra {
 namespace {
 
@@ -180,6 +184,50 @@ TEST(DockTile, FailedBuildOrBackupLeavesTheDockAlone)
     EXPECT_THROW(other.installer().replaceLaunchpadTile(), fs::filesystem_error);
     EXPECT_EQ(test::readFile(other.dockFile), otherBefore);
     EXPECT_FALSE(other.installer().isReplaced());
+}
+
+/// Files this process writes may hold no more than `bytes` while it lives.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
+TEST(DockTile, UnwritableDockIsReportedAndChangesNothing)
+{
+    DockHome home;
+    home.writeDock(test::kStandardTiles);
+    auto installer = home.installer();
+    installer.replaceLaunchpadTile();
+    const std::string replaced = test::readFile(home.dockFile);
+    const std::string backup = test::readFile(DockLauncherInstaller::backupURL());
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_EQ(errorOf([&] { installer.restoreLaunchpadTile(); }), L10n::string("dock.error.writeDockFailed"));
+    }
+    EXPECT_EQ(test::readFile(home.dockFile), replaced);
+    EXPECT_EQ(test::readFile(DockLauncherInstaller::backupURL()), backup) << "the saved tile is kept for the next try";
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(home.dockFile.parent_path()))
+        leftovers.push_back(entry.path().filename().string());
+    EXPECT_EQ(leftovers, std::vector<std::string> {"com.apple.dock.plist"});
 }
 
 TEST(DockTile, RestorePutsTheSavedTileWhereTheHelperTileNowIs)
