@@ -49,9 +49,14 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
     QCoreApplication::setApplicationName(QString::fromStdString(identity.applicationName));
     m_queue = std::make_shared<QtMainQueue>();
     m_previousQueue = MainQueue::install(m_queue);
-    m_instance->listen([this](const std::string& url) {
+    m_instance->listen([this](const std::string& message) {
+        if (message == kReopenMessage) {
+            if (m_reopenHandler)
+                m_reopenHandler();
+            return;
+        }
         if (m_handler)
-            m_handler(url);
+            m_handler(message);
     });
 }
 
@@ -66,11 +71,12 @@ void ProgramShell::forward(const std::filesystem::path& folder, const std::strin
 {
     const auto socket = InstanceChannel::socketPath(folder, bundleIdentifier);
     const auto giveUp = std::chrono::steady_clock::now() + kForwardingPatience;
+    const std::vector<std::string> messages = m_launchURLs.empty() ? std::vector {std::string(kReopenMessage)} : m_launchURLs;
     std::size_t delivered = 0;
     // The running instance may still be starting, or may just have ended: then this one
     // takes its place.
-    while (delivered < m_launchURLs.size()) {
-        if (InstanceChannel::send(socket, m_launchURLs[delivered])) {
+    while (delivered < messages.size()) {
+        if (InstanceChannel::send(socket, messages[delivered])) {
             ++delivered;
             continue;
         }
@@ -88,6 +94,11 @@ void ProgramShell::forward(const std::filesystem::path& folder, const std::strin
 void ProgramShell::setURLHandler(SingleInstance::Handler handler)
 {
     m_handler = std::move(handler);
+}
+
+void ProgramShell::setReopenHandler(std::function<void()> handler)
+{
+    m_reopenHandler = std::move(handler);
 }
 
 int ProgramShell::exec()

@@ -3,8 +3,10 @@
 #include "Platform/Qt/SingleInstance.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QApplication;
@@ -28,6 +30,10 @@ public:
         std::string applicationName;
     };
 
+    /// What a later instance started without URLs hands over: the running one is asked to
+    /// show itself again. No URL looks like it (a URL has a scheme and a ":").
+    static constexpr std::string_view kReopenMessage = "reopen";
+
     /// How long a later instance keeps trying to reach the running one.
     static constexpr auto kForwardingPatience = std::chrono::milliseconds(5000);
 
@@ -40,7 +46,8 @@ public:
 
     /// False for a later instance, which should end with `forwardingStatus()`.
     [[nodiscard]] bool isPrimary() const noexcept { return m_application != nullptr; }
-    /// 0 when every URL argument reached the running instance, else 1.
+    /// 0 when every URL argument (or, without any, the reopen request) reached the running
+    /// instance, else 1.
     [[nodiscard]] int forwardingStatus() const noexcept { return m_forwardingStatus; }
 
     /// The URL arguments this instance was started with (acceptable messages only).
@@ -50,6 +57,8 @@ public:
 
     /// Receives the URLs later instances and `UrlOpener` hand over, on the main thread.
     void setURLHandler(SingleInstance::Handler handler);
+    /// Called on the main thread when a later instance was started without URLs.
+    void setReopenHandler(std::function<void()> handler);
 
     /// The application of the first instance; null in a later one.
     [[nodiscard]] QApplication* application() const noexcept { return m_application.get(); }
@@ -70,6 +79,7 @@ private:
     std::shared_ptr<QtMainQueue> m_queue;
     std::shared_ptr<MainQueue> m_previousQueue;
     SingleInstance::Handler m_handler;
+    std::function<void()> m_reopenHandler;
     int m_forwardingStatus = 0;
 };
 

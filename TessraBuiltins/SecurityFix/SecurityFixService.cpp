@@ -3,6 +3,7 @@
 #include "TessraBuiltins/SecurityFix/SecurityFixError.h"
 #include "TessraBuiltins/ToolOutput.h"
 
+#include "Platform/Shell/ScriptStringLiteral.h"
 #include "Platform/Workspace.h"
 
 #include <algorithm>
@@ -27,18 +28,6 @@ std::string asciiLowercased(std::string_view text)
     std::transform(result.begin(), result.end(), result.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return result;
-}
-
-/// `text` as a script's string literal: backslashes doubled, double quotes escaped.
-std::string scriptLiteral(std::string_view text)
-{
-    std::string literal = "\"";
-    for (const char c : text) {
-        if (c == '\\' || c == '"')
-            literal += '\\';
-        literal += c;
-    }
-    return literal + "\"";
 }
 
 ToolRunner::Result runOrThrow(const ToolRunner& tools, std::string_view tool, const std::vector<std::string>& arguments)
@@ -78,7 +67,7 @@ bool SecurityFixService::isAnySourceEnabled(const ToolRunner& tools) noexcept
 void SecurityFixService::setAnySourceEnabled(bool enabled, const ToolRunner& tools)
 {
     // The script is fixed: its one variable, the tool's own path, is quoted for the shell.
-    const std::string script = "do shell script (quoted form of " + scriptLiteral(tools.paths().resolve("/usr/sbin/spctl").string())
+    const std::string script = "do shell script (quoted form of " + scriptStringLiteral(tools.paths().resolve("/usr/sbin/spctl").string())
         + ") & \"" + (enabled ? " --master-disable" : " --master-enable") + "\" with administrator privileges";
     const auto result = runOrThrow(tools, "/usr/bin/osascript", {"-e", script});
     if (result.status != 0 || needsSystemConfirmation(result.standardOutput + "\n" + result.standardError))
@@ -112,7 +101,7 @@ void SecurityFixService::removeQuarantine(const std::string& path, const ToolRun
     if (removalSucceeded(plain))
         return;
     // The path travels as the script's argument, never as part of its text.
-    const std::string command = "do shell script (quoted form of " + scriptLiteral(tools.paths().resolve("/usr/bin/xattr").string())
+    const std::string command = "do shell script (quoted form of " + scriptStringLiteral(tools.paths().resolve("/usr/bin/xattr").string())
         + ") & \" -r -d " + attribute + " \" & quoted form of (item 1 of argv) with administrator privileges";
     const auto elevated = runOrThrow(tools, "/usr/bin/osascript", {"-e", "on run argv", "-e", command, "-e", "end run", target});
     if (!removalSucceeded(elevated))

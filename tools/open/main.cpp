@@ -3,6 +3,7 @@
 //       starts the bundle's Contents/MacOS/<CFBundleExecutable> as a new instance, detached
 //       (its own session, working folder "/"), and returns at once.
 //   open -a <bundle>.app
+//   open <bundle>.app
 //       opens the application: here the same start, since no running copy is asked to
 //       come forward.
 //   open <url>
@@ -55,17 +56,23 @@ int openURL(std::string_view url)
     return 0;
 }
 
+/// The bundle path without trailing "/".
+fs::path bundlePath(std::string text)
+{
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && (std::string_view(argv[1]) == "-n" || std::string_view(argv[1]) == "-a")) {
-        std::string bundle = argv[2];
-        while (bundle.size() > 1 && bundle.back() == '/')
-            bundle.pop_back();
-        return openNewInstance(bundle);
-    }
+    if (argc == 3 && (std::string_view(argv[1]) == "-n" || std::string_view(argv[1]) == "-a"))
+        return openNewInstance(bundlePath(argv[2]));
     if (argc == 2 && tessra::UrlOpener::scheme(argv[1]))
         return openURL(argv[1]);
-    return fail("unsupported arguments: only -n or -a <application>.app and <url> are available");
+    if (argc == 2 && bundlePath(argv[1]).extension() == ".app")
+        return openNewInstance(bundlePath(argv[1]));
+    return fail("unsupported arguments: only -n or -a <application>.app, <application>.app and <url> are available");
 }
