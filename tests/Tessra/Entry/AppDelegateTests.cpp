@@ -95,7 +95,7 @@ protected:
     AppDelegateTest()
     {
         QSettings().clear();
-        PendingDeepLink::take();
+        static_cast<void>(PendingDeepLink::take());
         writeInfoPlist(tessra, {{"CFBundleExecutable", "Tessra"}, {"CFBundleIdentifier", "cn.tessra.test.main"}});
         writeInfoPlist(launcher, {{"CFBundleExecutable", "TessraLauncher"}, {"CFBundleIdentifier", identifier}});
         const auto executable = launcher / "Contents/MacOS/TessraLauncher";

@@ -130,7 +130,7 @@ private:
     {
         const auto reply = xcb_intern_atom_reply(m_connection,
             xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t result = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         std::free(reply);
         return result;
     }
