@@ -4,7 +4,6 @@
 #include "Tessra/Shell/PlaceholderRootView.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,13 +57,6 @@ void MainWindow::showAboutPanel()
     m_aboutDialog->show();
     m_aboutDialog->raise();
     m_aboutDialog->activateWindow();
-}
-
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    // The window is kept for the program's life: closing orders it out.
-    event->ignore();
-    hide();
 }
 
 void MainWindow::hideEvent(QHideEvent* event)

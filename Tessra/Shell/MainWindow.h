@@ -9,8 +9,9 @@ namespace tessra {
 
 class PlaceholderRootView;
 
-/// The program's one main window. Closing it only hides it; its frame is kept in the
-/// settings under "TessraMainWindow" and comes back with it. Its menu holds the About
+/// The program's one main window. Closing it only hides it (it is not deleted on close,
+/// and a closed last window does not end the program), so a quit can still close it; its
+/// frame is kept in the settings under "TessraMainWindow" and comes back with it. Its menu holds the About
 /// panel and the standard Quit. Main thread.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -38,7 +39,6 @@ signals:
     void quitRequested();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

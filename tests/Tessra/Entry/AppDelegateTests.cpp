@@ -95,7 +95,7 @@ protected:
     AppDelegateTest()
     {
         QSettings().clear();
-        PendingDeepLink::take();
+        static_cast<void>(PendingDeepLink::take());
         writeInfoPlist(tessra, {{"CFBundleExecutable", "Tessra"}, {"CFBundleIdentifier", "cn.tessra.test.main"}});
         writeInfoPlist(launcher, {{"CFBundleExecutable", "TessraLauncher"}, {"CFBundleIdentifier", identifier}});
         const auto executable = launcher / "Contents/MacOS/TessraLauncher";
@@ -430,7 +430,7 @@ TEST_F(AppDelegateTest, ClosingTheWindowHidesItAndAReopenShowsTheSameWindowAtIts
     EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
     window->resize(1300, 820);
     ASSERT_TRUE(eventuallyWithEvents([&] { return window->size() == QSize(1300, 820); }));
-    EXPECT_FALSE(window->close());
+    window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(started.mainWindow(), window);
 

@@ -1,0 +1,211 @@
+#include "TessraCore/Foundation/TessraIdentity.h"
+#include "tests/Support/BundleFixture.h"
+#include "tests/Support/CoreApplication.h"
+#include "tests/Support/PrivateSessionBus.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
+#include "tests/Support/TemporaryDirectory.h"
+#include "tests/Support/X11Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace tessra::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A program the test started; killed if it is still running at the end.
+class ChildProgram final {
+public:
+    explicit ChildProgram(const fs::path& program)
+    {
+        std::string path = program.string();
+        char* argv[] = {path.data(), nullptr};
+        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+            throw std::runtime_error("cannot start " + path);
+    }
+
+    ~ChildProgram()
+    {
+        if (m_status)
+            return;
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    /// The exit status once the program has ended by itself; nothing while it runs.
+    [[nodiscard]] std::optional<int> exitStatus()
+    {
+        int status = 0;
+        if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid)
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return m_status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+};
+
+/// A client of the X server that plays the desktop: it owns the system tray, so tray
+/// items ask it to dock them, and it closes windows as a window manager's close button does.
+class FakeDesktop final {
+public:
+    FakeDesktop()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection) != 0)
+            throw std::runtime_error("no X server");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        m_tray = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_tray, m_root, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        m_trayOpcode = atom("_NET_SYSTEM_TRAY_OPCODE");
+        xcb_set_selection_owner(m_connection, m_tray, atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+
+    ~FakeDesktop() { xcb_disconnect(m_connection); }
+
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    /// The windows that asked the tray to dock them so far.
+    [[nodiscard]] const std::vector<xcb_window_t>& dockRequests()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                constexpr std::uint32_t kRequestDock = 0;
+                if (message->type == m_trayOpcode && message->data.data32[1] == kRequestDock)
+                    m_dockRequests.push_back(message->data.data32[2]);
+            }
+            std::free(event);
+        }
+        return m_dockRequests;
+    }
+
+    /// Asks `window` to close, as a window manager does.
+    void close(xcb_window_t window)
+    {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+    }
+
+    [[nodiscard]] xcb_window_t focus() const
+    {
+        const auto reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t result = reply != nullptr ? reply->focus : XCB_NONE;
+        std::free(reply);
+        return result;
+    }
+
+    [[nodiscard]] bool exists(xcb_window_t window) const
+    {
+        const auto reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        std::free(reply);
+        return reply != nullptr;
+    }
+
+private:
+    [[nodiscard]] xcb_atom_t atom(const char* name) const
+    {
+        const auto reply = xcb_intern_atom_reply(m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_window_t m_tray = XCB_NONE;
+    xcb_atom_t m_trayOpcode = XCB_ATOM_NONE;
+    std::vector<xcb_window_t> m_dockRequests;
+};
+
+/// The visible top-level windows titled exactly `title`.
+std::vector<xcb_window_t> visibleWindowsTitled(const std::string& title)
+{
+    const auto result = ToolRunner().run("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    std::vector<xcb_window_t> windows;
+    std::istringstream lines(result.standardOutput);
+    for (std::string line; std::getline(lines, line);)
+        windows.push_back(static_cast<xcb_window_t>(std::stoul(line)));
+    return windows;
+}
+
+/// The kinds of the lines the fake launcher wrote ("start", "ready", "quit"…), in order.
+std::vector<std::string> launcherEvents(const fs::path& file)
+{
+    std::vector<std::string> kinds;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        kinds.push_back(line.substr(0, line.find(' ')));
+    return kinds;
+}
+
+TEST(TessraProgram, ShowsItsWindowAndTrayItemAnswersASecondStartAndQuitsOnTheQuitShortcut)
+{
+    const CoreApplication application;
+    const PrivateXServer server;
+    const PrivateSessionBus bus;
+    FakeDesktop desktop;
+    TemporaryDirectory folder;
+    const ScopedEnvironmentVariable dataRoot("TESSRA_HOME", (folder / "data").string());
+
+    // The built bundle, with the fake launcher in place of the launcher.
+    const fs::path bundle = folder / "Tessra.app";
+    fs::copy(TESSRA_BUNDLE_DIR, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path launcher = bundle / "Contents/Helpers/TessraLauncher.app";
+    copyExecutable(TESSRA_FAKE_LAUNCHER, launcher / "Contents/MacOS/TessraLauncher");
+    fs::last_write_time(launcher / "Contents/MacOS/TessraLauncher", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::path events = launcher.parent_path() / "TessraLauncher.events";
+    const fs::path program = bundle / "Contents/MacOS/Tessra";
+
+    ChildProgram first(program);
+    std::vector<xcb_window_t> windows;
+    ASSERT_TRUE(eventually([&] { return (windows = visibleWindowsTitled("Tessra")).size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return !desktop.dockRequests().empty(); })) << "the tray item never asked to be docked";
+    EXPECT_TRUE(desktop.exists(desktop.dockRequests().front()));
+    EXPECT_TRUE(eventually([&] { return launcherEvents(events) == std::vector<std::string> {"start", "ready"}; }))
+        << "the launcher is started in the background";
+    EXPECT_TRUE(fs::is_directory(folder / "data/Config")) << "the launcher plug-in's state is read from the data root given";
+
+    desktop.close(windows.front());
+    ASSERT_TRUE(eventually([&] { return visibleWindowsTitled("Tessra").empty(); }));
+    ASSERT_FALSE(first.exitStatus()) << "closing the window does not end the program";
+
+    ChildProgram second(program);
+    ASSERT_TRUE(eventually([&] { return second.exitStatus().has_value(); }));
+    EXPECT_EQ(second.exitStatus(), std::optional<int>(0));
+    ASSERT_TRUE(eventually([&] { return (windows = visibleWindowsTitled("Tessra")).size() == 1; }))
+        << "the running program shows its window again";
+
+    ASSERT_TRUE(eventually([&] { return desktop.focus() == windows.front(); })) << "the shown window takes the keyboard";
+    typeKeys("ctrl+q");
+    ASSERT_TRUE(eventually([&] { return first.exitStatus().has_value(); }));
+    EXPECT_EQ(first.exitStatus(), std::optional<int>(0));
+    EXPECT_TRUE(eventually([&] { return launcherEvents(events).back() == "quit"; })) << "the launcher is asked to quit";
+}
+
+} // namespace
+} // namespace tessra::test
