@@ -13,6 +13,7 @@
 #include "Tessra/Pages/Tool/UISchemaRunButton.h"
 #include "TessraCore/Foundation/L10n.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,6 +106,7 @@ UISchemaCommandSection::UISchemaCommandSection(UISchemaCommand command, UISchema
     m_outputBox->body()->addWidget(m_outputScroll);
     panel->body()->addWidget(m_outputBox);
     m_outputBox->hide();
+    m_outputBox->installEventFilter(this);
 
     connect(m_timeout, &QTimer::timeout, this, [this] { timeOut(m_runNumber); });
     connect(&TessraAppearance::shared(), &TessraAppearance::schemeChanged, this, &UISchemaCommandSection::showOutput);
@@ -272,10 +274,11 @@ void UISchemaCommandSection::showOutput()
     fitOutputHeight();
 }
 
-void UISchemaCommandSection::resizeEvent(QResizeEvent* event)
+bool UISchemaCommandSection::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    fitOutputHeight();
+    if (watched == m_outputBox && event->type() == QEvent::Resize)
+        fitOutputHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void UISchemaCommandSection::fitOutputHeight()
@@ -283,10 +286,9 @@ void UISchemaCommandSection::fitOutputHeight()
     if (m_outputBox->isHidden())
         return;
     // The box grows with the message up to its limit, then scrolls.
-    constexpr int kInset = 24;
-    const int width = std::max(1, m_outputScroll->viewport()->width() - kInset);
-    const int wanted = m_outputText->heightForWidth(width) + kInset;
-    m_outputScroll->setFixedHeight(std::clamp(wanted, kInset + 16, kMaximumOutputHeight));
+    const int width = std::max(1, m_outputBox->width());
+    const int wanted = m_outputScroll->widget()->heightForWidth(width);
+    m_outputScroll->setFixedHeight(std::min(std::max(wanted, 1), kMaximumOutputHeight));
 }
 
 } // namespace tessra

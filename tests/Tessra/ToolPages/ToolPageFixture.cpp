@@ -89,7 +89,7 @@ constexpr const char* kSchema = R"json({
         { "type": "command", "title": "必填输入", "command": "echo", "danger": true,
           "input": { "label": "主机名", "placeholder": "example.local", "required": true },
           "confirmation": "对 {input} 执行？再次确认 {input}" },
-        { "type": "command", "title": "慢命令", "command": "slow", "timeout": 1 },
+        { "type": "command", "title": "慢命令", "command": "slow", "timeout": 2 },
         { "type": "command", "title": "出错的命令", "command": "throws" },
         { "type": "command", "command": "padded" }
       ]
