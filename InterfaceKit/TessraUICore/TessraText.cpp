@@ -231,7 +231,10 @@ int TessraText::heightForWidth(int width) const
         height += line.height();
     }
     layout.endLayout();
-    return int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+    const int measured = int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+    // Lines of glyphs from a fallback font (Chinese in a fixed-pitch font) stand taller
+    // in the label's document than in the bare layout: never less than the label needs.
+    return std::max(measured, QLabel::heightForWidth(width));
 }
 
 QSize TessraText::sizeHint() const

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kToolbarSpacing = 8;
 constexpr int kSearchWidth = 200;
+constexpr QSize kMaximumToolbarItemSize(320, 36);
 
 } // namespace
 
@@ -112,7 +113,8 @@ bool NativePluginPage::addToolbarItem(void* object)
         return false;
     QWidget* widget = item.release();
     widget->setParent(m_itemRow);
-    widget->setFixedSize(widget->sizeHint());
+    // Its fitting size, within what a toolbar row can hold: a plug-in cannot widen the window.
+    widget->setFixedSize(widget->sizeHint().boundedTo(kMaximumToolbarItemSize));
     m_items->addWidget(widget);
     widget->show();
     m_toolbarItems.push_back(widget);
