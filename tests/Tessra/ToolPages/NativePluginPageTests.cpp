@@ -94,6 +94,17 @@ TEST_F(NativePluginPageTest, AViewThatIsNoWidgetShowsTheFallbackWithTheRuntimesM
     });
 }
 
+TEST_F(NativePluginPageTest, NoMoreToolbarItemsAreAskedForThanTheRowHolds)
+{
+    startModel({test::installLibrary(paths(), "cn.example.many", "object_view")});
+    ToolPage& page = showPage("cn.example.many");
+    auto* native = page.findChild<NativePluginPage*>();
+    ASSERT_NE(native, nullptr);
+    ASSERT_TRUE(handleEventsUntil([&] { return native->toolbarLoaded(); }));
+    ASSERT_EQ(native->toolbarItems().size(), static_cast<std::size_t>(NativePluginPage::kMaximumToolbarItems));
+    EXPECT_EQ(qobject_cast<QLabel*>(native->toolbarItems().back())->text(), QStringLiteral("63"));
+}
+
 TEST_F(NativePluginPageTest, AnotherVisitMakesTheViewAndTheToolbarAgain)
 {
     startWithLibraries();
