@@ -44,49 +44,65 @@ UISchemaCommandSection::UISchemaCommandSection(UISchemaCommand command, UISchema
     panel->body()->setSpacing(12);
     outer->addWidget(panel);
 
+    addHeader(*panel);
+    if (m_command.input)
+        addInput(*panel, *m_command.input);
+    m_runButton = new UISchemaRunButton(m_command.danger, panel);
+    m_runButton->setObjectName(QStringLiteral("schemaCommand.run"));
+    panel->body()->addWidget(m_runButton, 0, Qt::AlignLeft);
+    connect(m_runButton, &QAbstractButton::clicked, this, &UISchemaCommandSection::requestRun);
+    addOutput(*panel);
+
+    // The one timer belongs to the newest run: starting a run restarts it.
+    connect(m_timeout, &QTimer::timeout, this, &UISchemaCommandSection::timeOut);
+    connect(&TessraAppearance::shared(), &TessraAppearance::schemeChanged, this, &UISchemaCommandSection::showOutput);
+    updateRunButton();
+}
+
+void UISchemaCommandSection::addHeader(TintedPanel& panel)
+{
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     if (m_command.danger) {
         auto* symbol = new TessraSymbolView(QStringLiteral("exclamationmark.triangle.fill"), 11, &TessraColors::orange,
-                                            panel);
+                                            &panel);
         symbol->setObjectName(QStringLiteral("schemaCommand.danger"));
         header->addWidget(symbol);
     }
-    auto* title = new TessraText(PageText::fromUtf8(m_command.title.value_or(m_command.command)), panel);
+    auto* title = new TessraText(PageText::fromUtf8(m_command.title.value_or(m_command.command)), &panel);
     title->setObjectName(QStringLiteral("schemaCommand.title"));
     title->setTextFont(TessraFonts::system(13, QFont::DemiBold));
     header->addWidget(title, 1);
-    auto* identifier = new TessraText(PageText::fromUtf8(m_command.command), panel);
+    auto* identifier = new TessraText(PageText::fromUtf8(m_command.command), &panel);
     identifier->setObjectName(QStringLiteral("schemaCommand.identifier"));
     identifier->setTextFont(PageFonts::monospaced(11));
     identifier->setTone(TessraTextTone::tertiary);
     identifier->setMaximumLines(1);
     header->addWidget(identifier, 0, Qt::AlignRight);
-    panel->body()->addLayout(header);
+    panel.body()->addLayout(header);
+}
 
-    if (m_command.input) {
-        auto* field = new QVBoxLayout;
-        field->setSpacing(4);
-        auto* label = new TessraText(PageText::fromUtf8(m_command.input->label), panel);
-        label->setObjectName(QStringLiteral("schemaCommand.inputLabel"));
-        label->setTextFont(TessraFonts::system(11));
-        label->setTone(TessraTextTone::secondary);
-        field->addWidget(label);
-        m_input = new TessraGlassTextField(PageText::fromUtf8(m_command.input->placeholder.value_or(std::string())), panel);
-        m_input->setObjectName(QStringLiteral("schemaCommand.input"));
-        m_input->setFont(TessraFonts::system(12));
-        field->addWidget(m_input);
-        panel->body()->addLayout(field);
-        connect(m_input, &QLineEdit::textChanged, this, &UISchemaCommandSection::updateRunButton);
-        connect(m_input, &QLineEdit::returnPressed, this, &UISchemaCommandSection::requestRun);
-    }
+void UISchemaCommandSection::addInput(TintedPanel& panel, const UISchemaCommandInput& input)
+{
+    auto* field = new QVBoxLayout;
+    field->setSpacing(4);
+    auto* label = new TessraText(PageText::fromUtf8(input.label), &panel);
+    label->setObjectName(QStringLiteral("schemaCommand.inputLabel"));
+    label->setTextFont(TessraFonts::system(11));
+    label->setTone(TessraTextTone::secondary);
+    field->addWidget(label);
+    m_input = new TessraGlassTextField(PageText::fromUtf8(input.placeholder.value_or(std::string())), &panel);
+    m_input->setObjectName(QStringLiteral("schemaCommand.input"));
+    m_input->setFont(TessraFonts::system(12));
+    field->addWidget(m_input);
+    panel.body()->addLayout(field);
+    connect(m_input, &QLineEdit::textChanged, this, &UISchemaCommandSection::updateRunButton);
+    connect(m_input, &QLineEdit::returnPressed, this, &UISchemaCommandSection::requestRun);
+}
 
-    m_runButton = new UISchemaRunButton(m_command.danger, panel);
-    m_runButton->setObjectName(QStringLiteral("schemaCommand.run"));
-    panel->body()->addWidget(m_runButton, 0, Qt::AlignLeft);
-    connect(m_runButton, &QAbstractButton::clicked, this, &UISchemaCommandSection::requestRun);
-
-    m_outputBox = new TintedPanel(&TessraColors::primaryText, 0.05, 8, 0, panel);
+void UISchemaCommandSection::addOutput(TintedPanel& panel)
+{
+    m_outputBox = new TintedPanel(&TessraColors::primaryText, 0.05, 8, 0, &panel);
     m_outputBox->setObjectName(QStringLiteral("schemaCommand.outputBox"));
     m_outputScroll = new QScrollArea(m_outputBox);
     m_outputScroll->setWidgetResizable(true);
@@ -104,13 +120,9 @@ UISchemaCommandSection::UISchemaCommandSection(UISchemaCommand command, UISchema
     holderLayout->addStretch(1);
     m_outputScroll->setWidget(holder);
     m_outputBox->body()->addWidget(m_outputScroll);
-    panel->body()->addWidget(m_outputBox);
+    panel.body()->addWidget(m_outputBox);
     m_outputBox->hide();
     m_outputBox->installEventFilter(this);
-
-    connect(m_timeout, &QTimer::timeout, this, [this] { timeOut(m_runNumber); });
-    connect(&TessraAppearance::shared(), &TessraAppearance::schemeChanged, this, &UISchemaCommandSection::showOutput);
-    updateRunButton();
 }
 
 QString UISchemaCommandSection::trimmedInput() const
@@ -227,9 +239,9 @@ void UISchemaCommandSection::finishRun(std::uint64_t run, const CommandResult& r
     finish(PageText::fromUtf8(result.message), !result.success);
 }
 
-void UISchemaCommandSection::timeOut(std::uint64_t run)
+void UISchemaCommandSection::timeOut()
 {
-    if (run != m_runNumber || !m_isRunning || !m_command.timeout)
+    if (!m_isRunning || !m_command.timeout)
         return;
     finish(QString::fromStdString(L10n::format("schema.command.timeout", {*m_command.timeout})), true);
 }

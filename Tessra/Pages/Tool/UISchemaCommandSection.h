@@ -25,7 +25,8 @@ class UISchemaRunButton;
 /// an optional confirmation, the time-out and the command's message underneath.
 ///
 /// Main thread. A run ends once, by its result or by its time-out; every run has a
-/// number, and a result or a timer that belongs to an earlier run never ends a later one.
+/// number, so a late result of an earlier run never ends a later one, and starting a run
+/// restarts the one timer, so an earlier run's time-out never fires into it.
 class UISchemaCommandSection final : public QWidget {
     Q_OBJECT
 
@@ -51,6 +52,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addHeader(TintedPanel& panel);
+    void addInput(TintedPanel& panel, const UISchemaCommandInput& input);
+    void addOutput(TintedPanel& panel);
     [[nodiscard]] QString trimmedInput() const;
     void autoRunIfNeeded();
     /// Asks first when the command wants a confirmation, else runs it.
@@ -58,7 +62,8 @@ private:
     void askForConfirmation();
     void run();
     void finishRun(std::uint64_t run, const CommandResult& result);
-    void timeOut(std::uint64_t run);
+    /// Ends the newest run when it is still running.
+    void timeOut();
     void finish(const QString& message, bool failed);
     void setRunning(bool running);
     void updateRunButton();
