@@ -51,6 +51,8 @@ constexpr SymbolRow kSymbolTable[] = {
     {"cpu", {"computer-symbolic", "computer"}},
     {"internaldrive", {"drive-harddisk-symbolic", "drive-harddisk"}},
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
+    {"pause.circle.fill", {"media-playback-pause-symbolic", "media-playback-pause"}},
+    {"wrench.and.screwdriver", {"applications-engineering-symbolic", "preferences-other-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

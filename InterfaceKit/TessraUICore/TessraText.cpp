@@ -25,6 +25,13 @@ bool breaksAfter(QChar c)
            c == QLatin1Char('?') || c == QLatin1Char(',');
 }
 
+/// `text` as a text layout must see it to break where the label does: a text layout
+/// breaks lines only at line separators, the label's document at every line feed.
+QString withLineSeparators(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 void startWrappingLayout(QTextLayout& layout)
 {
     QTextOption option;
@@ -143,7 +150,7 @@ void TessraText::applyColor()
 
 int TessraText::lineCount(const QFont& font, int width) const
 {
-    QTextLayout layout(m_broken, font);
+    QTextLayout layout(withLineSeparators(m_broken), font);
     startWrappingLayout(layout);
     int lines = 0;
     while (true) {
@@ -159,7 +166,7 @@ int TessraText::lineCount(const QFont& font, int width) const
 
 QString TessraText::elidedToLines(const QFont& font, int width) const
 {
-    QTextLayout layout(m_broken, font);
+    QTextLayout layout(withLineSeparators(m_broken), font);
     startWrappingLayout(layout);
     QString kept;
     for (int index = 0; index < m_maximumLines; ++index) {
@@ -213,7 +220,7 @@ int TessraText::heightForWidth(int width) const
     // a line short of what the label draws; lay the text out as it is drawn.
     const QMargins margins = contentsMargins();
     const int textWidth = std::max(1, width - margins.left() - margins.right() - 2 * margin());
-    QTextLayout layout(QLabel::text(), font());
+    QTextLayout layout(withLineSeparators(QLabel::text()), font());
     startWrappingLayout(layout);
     qreal height = 0;
     while (true) {
@@ -224,7 +231,10 @@ int TessraText::heightForWidth(int width) const
         height += line.height();
     }
     layout.endLayout();
-    return int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+    const int measured = int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+    // Lines of glyphs from a fallback font (Chinese in a fixed-pitch font) stand taller
+    // in the label's document than in the bare layout: never less than the label needs.
+    return std::max(measured, QLabel::heightForWidth(width));
 }
 
 QSize TessraText::sizeHint() const
