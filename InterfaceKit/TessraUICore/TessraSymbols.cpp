@@ -51,6 +51,11 @@ constexpr SymbolRow kSymbolTable[] = {
     {"cpu", {"computer-symbolic", "computer"}},
     {"internaldrive", {"drive-harddisk-symbolic", "drive-harddisk"}},
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
+    // Account page
+    {"person.crop.circle.badge.questionmark", {"avatar-default-symbolic", "dialog-question-symbolic"}},
+    {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
+    {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
+    {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

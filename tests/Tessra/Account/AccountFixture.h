@@ -178,7 +178,8 @@ protected:
         return becomes([&] { return counting->pollsDelivered() == delivered + 1; });
     }
 
-    CoreApplication application;
+    /// The test program's own Qt application when it made one (a widget test), else this one.
+    std::unique_ptr<QCoreApplication> application = QCoreApplication::instance() ? nullptr : makeApplication();
     TemporaryDirectory home;
     LoopbackServer server;
     ScopedEnvironmentVariable dataRoot{"TESSRA_HOME", (home / "data").string()};
@@ -189,6 +190,14 @@ protected:
     std::vector<ShownToast> toasts;
 
 private:
+    static std::unique_ptr<QCoreApplication> makeApplication()
+    {
+        static int argc = 1;
+        static char name[] = "tests";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+
     std::shared_ptr<MainQueue> m_previousQueue;
 };
 
