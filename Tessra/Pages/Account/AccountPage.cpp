@@ -264,7 +264,8 @@ QWidget* AccountPage::makeChallengeArea()
         auto* spinner = new TessraProgressSpinner(14, area);
         spinner->setObjectName(QStringLiteral("waitingSpinner"));
         status->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto* waiting = makeText(plain(L10n::format("account.deviceCode.waiting", {minutesLeft(challenge.expiresIn)})),
+        auto* waiting = makeText(plain(L10n::format("account.deviceCode.waiting",
+                                                       {minutesLeft(TessraAppModel::codeLifetime(challenge).count())})),
                                  TessraFonts::callout(), TessraTextTone::secondary, area);
         waiting->setObjectName(QStringLiteral("waitingText"));
         status->addWidget(waiting, 1);

@@ -37,7 +37,8 @@ public:
     [[nodiscard]] static QString displayName(const AccountUser& user);
     /// The first character of the shown name in upper case; "T" when that is empty.
     [[nodiscard]] static QString initial(const AccountUser& user);
-    /// Whole minutes a code of `expiresInSeconds` is shown as valid: at least 1.
+    /// Whole minutes a code that lives `expiresInSeconds` (as the model bounds it) is shown
+    /// as valid: at least 1.
     [[nodiscard]] static long long minutesLeft(long long expiresInSeconds) noexcept;
     /// Whether `address` may be handed to the browser: an http or https URL with a host.
     [[nodiscard]] static bool isWebAddress(const std::string& address);

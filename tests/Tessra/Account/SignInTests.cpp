@@ -33,6 +33,8 @@ TEST_F(AccountModelTest, PollsAtItsIntervalUntilTheServiceDecides)
         {"another code", 4, {LoopbackAnswer::json(400, R"({"code":"BAD","message":"<b>x</b>"})")}, 4s,
          State::failed("<b>x</b>")},
         {"a broken connection", 5, {LoopbackAnswer{.body = "partial", .dropAfterBytes = 2}}, 5s, State::failed(network)},
+        {"a reply the client refuses", 5, {LoopbackAnswer::json(200, R"({"access_token":"a"})")}, 5s,
+         State::failed("操作失败：响应解析失败：缺少键 \"refresh_token\"")},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.what);

@@ -193,6 +193,14 @@ TEST_F(AccountPageTest, CodeLifetimeShowsInWholeMinutes)
     } cases[] = {{900, 15}, {150, 2}, {120, 2}, {119, 1}, {0, 1}, {1LL << 62, (1LL << 62) / 60}};
     for (const auto& item : cases)
         EXPECT_EQ(AccountPage::minutesLeft(item.expiresIn), item.minutes) << item.expiresIn;
+
+    // The page counts the minutes of the lifetime the model polls for.
+    start();
+    show();
+    server.answer("/v1/device/code", LoopbackAnswer::json(200, challengeJSON(1LL << 62, 5)));
+    model->startSignIn();
+    ASSERT_TRUE(comesUp("waitingText"));
+    EXPECT_EQ(textOf("waitingText").toStdString(), L10n::format("account.deviceCode.waiting", {24 * 60}));
 }
 
 TEST_F(AccountPageTest, ServerTextIsShownAsWrittenAndOnlyWebAddressesAreOpened)
