@@ -158,8 +158,10 @@ bool AccountPage::isWebAddress(const std::string& address)
 void AccountPage::rebuild()
 {
     // The old content may hold the button whose click brought us here: it goes later.
-    if (m_content)
-        m_content->deleteLater();
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("accountContent"));
     m_content->setAutoFillBackground(false);

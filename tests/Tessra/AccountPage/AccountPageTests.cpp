@@ -102,6 +102,9 @@ protected:
             QDir().mkpath(folder);
             const QString file = folder + QStringLiteral("/account-%1-%2.png").arg(QString::fromStdString(state), QString::fromLatin1(language));
             EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+            // The page as it first opens is the page's own screenshot.
+            if (state == "signedOut")
+                EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/account-%1.png").arg(QString::fromLatin1(language))));
         }
         show();
     }
