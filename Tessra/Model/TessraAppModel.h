@@ -31,12 +31,13 @@ class AsyncResult;
 
 /// The main program's model: what the pages show (selection, installed plug-ins, sidebar
 /// entries, catalogue, icons, updates, busy plug-ins and their progress, the sheets'
-/// requests, toasts) and the operations that change it. It owns the plug-in services
-/// for the program's life.
+/// requests, toasts, the account and the program's own update) and the operations that
+/// change it. It owns the plug-in services for the program's life.
 ///
 /// Main thread only: every member is read and written there, each with its own change
 /// signal, emitted only when the value really changes. Every service call after
-/// creation runs on a worker and its result comes back through the main queue. One
+/// creation runs on a worker and its result comes back through the main queue (but the
+/// update's system-version test, a comparison of two numbers). One
 /// operation per plug-in at a time: while one runs, the plug-in is in `busy()` and
 /// further operations on it are ignored.
 class TessraAppModel final : public QObject {

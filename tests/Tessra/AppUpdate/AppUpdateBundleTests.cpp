@@ -2,6 +2,7 @@
 #include "Platform/Seals/CodeSeal.h"
 #include "Platform/ToolPaths.h"
 #include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Package/Hashing.h"
 
 #include "tests/Support/CoreApplication.h"
@@ -127,6 +128,8 @@ std::string outputOf(QProcess& process)
 
 TEST(AppUpdateInBundle, ABuildWithoutATeamShowsTheImageToInstallByHand)
 {
+    if (TessraBuildInfo::expectedTeamIdentifier())
+        GTEST_SKIP() << "this build names the team its updates are sealed by";
     CoreApplication application;
     PrivateSessionBus bus;
     BundledProgram program;

@@ -64,7 +64,7 @@ protected:
     std::vector<AppUpdatePhase> phases;
 };
 
-TEST_F(AppUpdateFlowTest, ACheckSetsTheReleaseAndOnlyAChecksTheUserAskedForSaysSo)
+TEST_F(AppUpdateFlowTest, ACheckSetsTheReleaseAndOnlyACheckTheUserAskedForSaysSo)
 {
     start();
     const struct {
