@@ -17,6 +17,13 @@
 
 #include <cstdlib>
 
+// Fontconfig keeps the patterns of the fonts it matched for the process's life; the leak
+// check of sanitized builds would take them for leaks of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace tessra::test {
 namespace {
 
