@@ -145,6 +145,7 @@ TEST_F(AccountPageTest, LeadsThroughTheSignInStepByStep)
     ASSERT_TRUE(comesUp("requestingCard"));
     EXPECT_FALSE(shows("getDeviceCodeButton"));
     EXPECT_FALSE(shows("signInSteps"));
+    screenshot("requesting");
 
     code.give(LoopbackAnswer::json(200, challengeJSON(900, 5)));
     ASSERT_TRUE(comesUp("userCode"));
