@@ -53,6 +53,11 @@ constexpr SymbolRow kSymbolTable[] = {
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
     {"pause.circle.fill", {"media-playback-pause-symbolic", "media-playback-pause"}},
     {"wrench.and.screwdriver", {"applications-engineering-symbolic", "preferences-other-symbolic"}},
+    // Account page
+    {"person.crop.circle.badge.questionmark", {"avatar-default-symbolic", "dialog-question-symbolic"}},
+    {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
+    {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
+    {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
 };
 
 bool iconThemeInstalled = false;
