@@ -181,11 +181,9 @@ TEST_F(RootViewTest, RowsWriteTheSelectionAndTheDetailShowsItsPage)
     EXPECT_EQ(pageTitle(), localized("sidebar.manager"));
 }
 
-TEST_F(RootViewTest, ARowClickedThroughTheXServerSelectsItsPage)
+TEST_F(RootViewOnPrivateServerTest, ARowClickedThroughTheXServerSelectsItsPage)
 {
     RootView& view = showAndSettle();
-    window().raise();
-    window().activateWindow();
     SidebarRow* market = row("market");
     ASSERT_TRUE(xdotoolClick(*market));
     EXPECT_TRUE(handleEventsUntil([&] { return model().selection().page == Page::market; }, 5000));
