@@ -58,6 +58,8 @@ constexpr SymbolRow kSymbolTable[] = {
     {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
     {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
     {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
+    // Main window
+    {"house", {"go-home-symbolic", "user-home-symbolic"}},
 };
 
 bool iconThemeInstalled = false;
