@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Tessra/Pages/Market/MarketPluginView.h"
+#include "TessraCore/Repository/CatalogPluginSource.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QAbstractScrollArea;
+
+namespace tessra {
+
+class TessraAppModel;
+
+/// The market's entries as a grid of cards or a stack of rows, built lazily: only the
+/// entries that the scroll area's viewport shows exist as widgets; the others are made
+/// when they scroll into view and released when they leave it. Entries are kept by
+/// plug-in id, so one that stays keeps its widget (and its hover) when the list changes.
+class MarketEntryGrid final : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Cards are at least this wide, and this far apart in both directions.
+    static constexpr int kMinimumCardWidth = 336;
+    static constexpr int kCardSpacing = 14;
+    static constexpr int kRowSpacing = 10;
+
+    MarketEntryGrid(TessraAppModel* model, QAbstractScrollArea* scrollArea, QWidget* parent = nullptr);
+
+    void setEntries(std::vector<CatalogPluginSource> entries);
+    void setStyle(MarketPluginView::Style style);
+    [[nodiscard]] MarketPluginView::Style style() const noexcept { return m_style; }
+
+    /// Card columns that fit into `width`: as many as fit at the minimum width, at least one.
+    [[nodiscard]] static int columnCount(int width) noexcept;
+    [[nodiscard]] int columns() const noexcept;
+    /// The entry widgets that exist now, in list order.
+    [[nodiscard]] std::vector<MarketPluginView*> builtEntries() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// Builds, places and releases entries for the part of the list in view.
+    void layoutVisible();
+    void releaseAll();
+    [[nodiscard]] int itemHeight() const noexcept;
+    [[nodiscard]] int spacing() const noexcept;
+    [[nodiscard]] QRect itemRect(std::size_t index, int width) const;
+    [[nodiscard]] MarketPluginView* makeEntry(const CatalogPluginSource& source);
+
+    TessraAppModel* const m_model;
+    QPointer<QAbstractScrollArea> m_scrollArea;
+    std::vector<CatalogPluginSource> m_entries;
+    MarketPluginView::Style m_style = MarketPluginView::Style::card;
+    /// The height of one row, measured on the first row built.
+    mutable int m_rowHeight = 0;
+    std::map<std::string, MarketPluginView*> m_built;
+};
+
+} // namespace tessra
