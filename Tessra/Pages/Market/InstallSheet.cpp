@@ -9,7 +9,8 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Market/MarketText.h"
+#include "Tessra/Pages/Common/ByteCountText.h"
+#include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Market/PermissionText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "Tessra/Pages/Market/SheetButtons.h"
@@ -73,14 +74,20 @@ InstallSheet::InstallSheet(TessraAppModel* model, TessraAppModel::InstallRequest
     rebuild();
 }
 
-void InstallSheet::done(int result)
+void InstallSheet::rebuild()
 {
-    if (m_model->installRequest() == m_request)
-        m_model->setInstallRequest(std::nullopt);
-    QDialog::done(result);
+    rebuildContent();
+    SheetKeys::makeNoButtonTheDefault(*this);
 }
 
-void InstallSheet::rebuild()
+void InstallSheet::done(int result)
+{
+    QDialog::done(result);
+    if (m_model->installRequest() == m_request)
+        m_model->setInstallRequest(std::nullopt);
+}
+
+void InstallSheet::rebuildContent()
 {
     const std::optional<CatalogPluginSource> entry = m_model->marketEntry(m_request.id);
     const std::optional<CatalogVersion> latest =
@@ -163,7 +170,7 @@ QWidget* InstallSheet::makeDetails(const CatalogPluginSource& entry, const Catal
     versionLine->setSpacing(14);
     versionLine->addWidget(
         symbolLabel(QStringLiteral("v") + QString::fromStdString(version.version), QStringLiteral("tag"), "sheetVersion"));
-    versionLine->addWidget(symbolLabel(MarketText::fileBytes(version.size), QStringLiteral("internaldrive"), "sheetSize"));
+    versionLine->addWidget(symbolLabel(ByteCountText::file(version.size), QStringLiteral("internaldrive"), "sheetSize"));
     versionLine->addWidget(symbolLabel(QString::fromUtf8(rawValue(version.channel).data(),
                                                          static_cast<qsizetype>(rawValue(version.channel).size())),
                                        QStringLiteral("shippingbox"), "sheetChannel"));

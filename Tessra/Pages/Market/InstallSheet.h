@@ -28,6 +28,7 @@ public:
 
 private:
     void rebuild();
+    void rebuildContent();
     [[nodiscard]] QWidget* makeHeader(const std::optional<CatalogPluginSource>& entry,
                                       const std::optional<PluginInstallation>& installation);
     [[nodiscard]] QWidget* makeDetails(const CatalogPluginSource& entry, const CatalogVersion& version);

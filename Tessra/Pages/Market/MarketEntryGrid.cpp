@@ -1,5 +1,7 @@
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 
+#include "Tessra/Pages/Common/AdaptiveGridLayout.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
@@ -53,7 +55,7 @@ void MarketEntryGrid::setStyle(MarketPluginView::Style style)
 
 int MarketEntryGrid::columnCount(int width) noexcept
 {
-    return std::max(1, (width + kCardSpacing) / (kMinimumCardWidth + kCardSpacing));
+    return AdaptiveGridLayout::columnCount(width, kMinimumCardWidth, kCardSpacing);
 }
 
 int MarketEntryGrid::columns() const noexcept

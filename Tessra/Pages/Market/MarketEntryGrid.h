@@ -16,7 +16,8 @@ namespace tessra {
 
 class TessraAppModel;
 
-/// The market's entries as a grid of cards or a stack of rows, built lazily: only the
+/// The market's entries as a grid of cards (the adaptive grid's columns) or a stack of
+/// rows, built lazily: only the
 /// entries that the scroll area's viewport shows exist as widgets; the others are made
 /// when they scroll into view and released when they leave it. Entries are kept by
 /// plug-in id, so one that stays keeps its widget (and its hover) when the list changes.

@@ -3,6 +3,8 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSegmentedControl.h"
 #include "InterfaceKit/TessraUICore/TessraPlainSymbolButton.h"
 #include "Tessra/Model/TessraAppModel.h"
+#include "Tessra/Pages/Common/ContentUnavailableView.h"
+#include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 #include "TessraCore/Foundation/L10n.h"
 
@@ -20,7 +22,8 @@ QString text(const char* key)
 
 QWidget* makeEmptyState(QWidget* parent)
 {
-    auto* empty = new QWidget(parent);
+    auto* empty = new ContentUnavailableView(text("market.empty.title"), QStringLiteral("shippingbox"),
+                                             text("market.empty.description"), parent);
     empty->setObjectName(QStringLiteral("marketEmpty"));
     empty->setFixedHeight(MarketPage::kEmptyHeight);
     return empty;
@@ -73,9 +76,8 @@ void MarketPage::setMarketLayout(Layout layout)
 
 QWidget* MarketPage::makeToolbar()
 {
-    auto* toolbar = new QWidget(this);
+    auto* toolbar = new PageToolbar(text("market.title"), this);
     toolbar->setObjectName(QStringLiteral("marketToolbar"));
-    auto* line = new QHBoxLayout(toolbar);
 
     m_layoutSwitch = new TessraGlassSegmentedControl(
         {{static_cast<int>(Layout::grid), text("market.layout.grid"), QStringLiteral("square.grid.2x2")},
@@ -94,9 +96,8 @@ QWidget* MarketPage::makeToolbar()
     m_refreshButton->setAccessibleName(text("action.refresh"));
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] { m_model->refresh(true); });
 
-    line->addStretch(1);
-    line->addWidget(m_layoutSwitch);
-    line->addWidget(m_refreshButton);
+    toolbar->addTrailing(m_layoutSwitch);
+    toolbar->addTrailing(m_refreshButton);
     return toolbar;
 }
 

@@ -9,6 +9,8 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Model/TessraAppModel.h"
+#include "Tessra/Pages/Common/ByteCountText.h"
+#include "Tessra/Pages/Common/ElidedLabel.h"
 #include "Tessra/Pages/Market/CategorySymbol.h"
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
@@ -50,6 +52,14 @@ TessraText* makeText(const QString& content, const QFont& font, TessraTextTone t
     label->setTextFont(font);
     label->setTone(tone);
     label->setMaximumLines(lines);
+    return label;
+}
+
+/// A name or description from the catalogue: held to its lines, whole in the tooltip.
+TessraText* makeElided(const QString& content, const QFont& font, TessraTextTone tone, int lines, const char* name)
+{
+    TessraText* label = makeElidedLabel(content, lines, font, tone);
+    label->setObjectName(QString::fromLatin1(name));
     return label;
 }
 
@@ -113,7 +123,7 @@ std::optional<QString> MarketPluginView::sizeText(const CatalogPluginSource& sou
     const auto latest = source.plugin.latest(UpdateChannel::stable);
     if (!latest)
         return std::nullopt;
-    return MarketText::fileBytes(latest->size);
+    return ByteCountText::file(latest->size);
 }
 
 std::vector<PluginPermissionDeclaration> MarketPluginView::permissionSummary(const CatalogPluginSource& source)
@@ -189,8 +199,8 @@ QWidget* MarketPluginView::makeCard()
     texts->setSpacing(5);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(makeText(displayName(m_source), TessraFonts::system(15, QFont::DemiBold), TessraTextTone::primary, 1,
-                              "entryName"),
+    title->addWidget(makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold), TessraTextTone::primary,
+                                1, "entryName"),
                      1);
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
@@ -201,8 +211,8 @@ QWidget* MarketPluginView::makeCard()
     texts->addWidget(makeText(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));
     texts->addSpacing(2);
-    texts->addWidget(makeText(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary, 2,
-                              "entryDescription"));
+    texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary, 2,
+                                "entryDescription"));
     header->addLayout(texts, 1);
     header->addSpacing(4);
     stack->addLayout(header);
@@ -251,13 +261,16 @@ QWidget* MarketPluginView::makeRow()
     texts->setSpacing(4);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(makeText(displayName(m_source), TessraFonts::system(14, QFont::DemiBold), TessraTextTone::primary, 1,
-                              "entryName"));
+    auto* name = makeText(displayName(m_source), TessraFonts::system(14, QFont::DemiBold), TessraTextTone::primary, 1,
+                          "entryName");
+    // Long names elide instead of widening the row.
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    title->addWidget(name);
     addStatePills(title);
     title->addStretch(1);
     texts->addLayout(title);
-    texts->addWidget(makeText(displayDescription(m_source), TessraFonts::system(11.5), TessraTextTone::secondary, 1,
-                              "entryDescription"));
+    texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(11.5), TessraTextTone::secondary, 1,
+                                "entryDescription"));
 
     auto* details = new QHBoxLayout;
     details->setSpacing(8);

@@ -6,11 +6,6 @@
 
 namespace tessra::MarketText {
 
-QString fileBytes(std::int64_t bytes)
-{
-    return QString::number(bytes);
-}
-
 QFont monospaced(qreal pixelSize, QFont::Weight weight)
 {
     QFont font = TessraFonts::system(pixelSize, weight);

@@ -65,9 +65,9 @@ PermissionSheet::PermissionSheet(TessraAppModel* model, TessraAppModel::Permissi
 
 void PermissionSheet::done(int result)
 {
+    QDialog::done(result);
     if (const auto& current = m_model->permissionRequest(); current && current->id == m_request.id)
         m_model->setPermissionRequest(std::nullopt);
-    QDialog::done(result);
 }
 
 void PermissionSheet::grant()
