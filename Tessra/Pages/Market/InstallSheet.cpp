@@ -115,6 +115,7 @@ void InstallSheet::rebuildContent()
     }
     m_content = content;
     this->layout()->addWidget(content);
+    content->show();
 }
 
 QWidget* InstallSheet::makeHeader(const std::optional<CatalogPluginSource>& entry,

@@ -15,9 +15,7 @@ MarketEntryGrid::MarketEntryGrid(TessraAppModel* model, QAbstractScrollArea* scr
     : QWidget(parent), m_model(model), m_scrollArea(scrollArea)
 {
     setObjectName(QStringLiteral("marketEntries"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (m_scrollArea) {
         m_scrollArea->viewport()->installEventFilter(this);
         connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &MarketEntryGrid::layoutVisible);
@@ -39,7 +37,7 @@ void MarketEntryGrid::setEntries(std::vector<CatalogPluginSource> entries)
         built->second->hide();
         built = m_built.erase(built);
     }
-    updateGeometry();
+    updateHeight();
     layoutVisible();
 }
 
@@ -49,7 +47,7 @@ void MarketEntryGrid::setStyle(MarketPluginView::Style style)
         return;
     m_style = style;
     releaseAll();
-    updateGeometry();
+    updateHeight();
     layoutVisible();
 }
 
@@ -85,7 +83,7 @@ int MarketEntryGrid::spacing() const noexcept
     return m_style == MarketPluginView::Style::card ? kCardSpacing : kRowSpacing;
 }
 
-int MarketEntryGrid::heightForWidth(int width) const
+int MarketEntryGrid::contentHeight(int width) const
 {
     if (m_entries.empty())
         return 0;
@@ -99,15 +97,11 @@ int MarketEntryGrid::heightForWidth(int width) const
     return lines * itemHeight() + (lines - 1) * spacing();
 }
 
-QSize MarketEntryGrid::sizeHint() const
+void MarketEntryGrid::updateHeight()
 {
-    const int width = std::max(this->width(), kMinimumCardWidth);
-    return {width, heightForWidth(width)};
-}
-
-QSize MarketEntryGrid::minimumSizeHint() const
-{
-    return {0, heightForWidth(width())};
+    const int height = contentHeight(width());
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
 }
 
 QRect MarketEntryGrid::itemRect(std::size_t index, int width) const
@@ -141,7 +135,7 @@ void MarketEntryGrid::layoutVisible()
 {
     if (m_entries.empty() || !m_scrollArea || !isVisible())
         return;
-    (void)heightForWidth(width());
+    (void)contentHeight(width());
     const QWidget* viewport = m_scrollArea->viewport();
     const QRect visible(mapFrom(viewport, QPoint(0, 0)), viewport->size());
 
@@ -192,6 +186,7 @@ void MarketEntryGrid::releaseAll()
 void MarketEntryGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    updateHeight();
     layoutVisible();
 }
 

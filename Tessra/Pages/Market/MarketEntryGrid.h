@@ -42,10 +42,8 @@ public:
     /// The entry widgets that exist now, in list order.
     [[nodiscard]] std::vector<MarketPluginView*> builtEntries() const;
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
+    /// The height all entries take at `width`.
+    [[nodiscard]] int contentHeight(int width) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +52,8 @@ protected:
 private:
     /// Builds, places and releases entries for the part of the list in view.
     void layoutVisible();
+    /// Holds the widget at the height of all its entries, so the scroll area scrolls over them all.
+    void updateHeight();
     void releaseAll();
     [[nodiscard]] int itemHeight() const noexcept;
     [[nodiscard]] int spacing() const noexcept;

@@ -146,6 +146,8 @@ void MarketPluginView::rebuild()
     }
     m_content = m_style == Style::card ? makeCard() : makeRow();
     body()->addWidget(m_content);
+    // Shown now rather than when the layout gets to it, so the entry never lacks content.
+    m_content->show();
     setUpdatesEnabled(true);
 }
 

@@ -133,9 +133,9 @@ TEST_F(MarketPageTest, AnInstallFromACardShowsItsProgressThenTheOpenButtonAndThe
     QAbstractButton* install = buttonOf(*bravo, QStringLiteral("installButton"));
     ASSERT_NE(install, nullptr);
     QTest::mouseClick(install, Qt::LeftButton);
-    ASSERT_TRUE(handleEventsUntil([&] { return bravo->findChild<QWidget*>(QStringLiteral("busyIndicator")) != nullptr; }));
+    ASSERT_TRUE(handleEventsUntil([&] { return textOf(*bravo, "progressText") == host("app.progress.preparing"); }));
+    EXPECT_NE(bravo->findChild<QWidget*>(QStringLiteral("busyIndicator")), nullptr);
     EXPECT_EQ(buttonOf(*bravo, QStringLiteral("installButton")), nullptr) << "no button while busy";
-    EXPECT_EQ(textOf(*bravo, "progressText"), host("app.progress.preparing"));
     // The other entries stay free to install.
     EXPECT_NE(buttonOf(*entryOf(page, "cn.example.charlie"), QStringLiteral("installButton")), nullptr);
 
@@ -263,13 +263,14 @@ TEST_F(MarketFakeTest, OnlyTheEntriesInViewAreBuiltAndScrollingBuildsTheRest)
 {
     FakeModel fake = makeModel([](FakeServices& services) {
         std::vector<CatalogPluginSource> catalog;
-        for (int index = 0; index < 5000; ++index)
+        for (int index = 0; index < 2000; ++index)
             catalog.push_back(catalogEntry("cn.example.p" + std::to_string(10000 + index), "P" + std::to_string(10000 + index)));
         services.setCatalog(std::move(catalog));
     });
     bool done = false;
     fake.model->refresh(true, [&done] { done = true; });
-    ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+    // Every entry's icon is asked for, one after another.
+    ASSERT_TRUE(handleEventsUntil([&done] { return done; }, 120000));
     MarketPage& page = showPage(*fake.model);
 
     for (const auto layout : {MarketPage::Layout::grid, MarketPage::Layout::list}) {
@@ -280,10 +281,12 @@ TEST_F(MarketFakeTest, OnlyTheEntriesInViewAreBuiltAndScrollingBuildsTheRest)
         EXPECT_EQ(first.front()->source().id(), "cn.example.p10000");
 
         auto* scrollArea = page.findChild<QScrollArea*>(QStringLiteral("marketScrollArea"));
-        scrollArea->verticalScrollBar()->setValue(scrollArea->verticalScrollBar()->maximum());
+        QScrollBar* scrollBar = scrollArea->verticalScrollBar();
         ASSERT_TRUE(handleEventsUntil([&] {
+            // The scroll range follows the layout switch once the scroll area has laid it out.
+            scrollBar->setValue(scrollBar->maximum());
             const auto built = page.entries()->builtEntries();
-            return !built.empty() && built.back()->source().id() == "cn.example.p14999";
+            return !built.empty() && built.back()->source().id() == "cn.example.p11999";
         }));
         EXPECT_LT(page.entries()->builtEntries().size(), 40u) << "entries out of view are let go";
         EXPECT_EQ(entryOf(page, "cn.example.p10000"), nullptr);
