@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using Document = nlohmann::json;
 using namespace tessra;
 
 struct Sample {
@@ -29,12 +29,12 @@ struct Sample {
     std::string name;
     std::string description;
     std::string category;
-    json permissions;
+    Document permissions;
 };
 
-json manifestOf(const Sample& sample)
+Document manifestOf(const Sample& sample)
 {
-    return json{
+    return Document{
         {"schemaVersion", 1},
         {"id", sample.id},
         {"name", sample.name},
@@ -48,9 +48,9 @@ json manifestOf(const Sample& sample)
           {"pluginAPIVersion", 1}}},
         {"permissions", sample.permissions},
         {"navigation", {{"title", sample.name}, {"group", "group.other"}, {"order", 50}}},
-        {"commands", json::array()},
-        {"dependencies", json::array()},
-        {"artifacts", json::array()},
+        {"commands", Document::array()},
+        {"dependencies", Document::array()},
+        {"artifacts", Document::array()},
         {"ui",
          {{"pages",
            {{{"id", "main"},
@@ -112,10 +112,10 @@ int main(int argc, char** argv)
         const std::vector<Sample> samples{
             {"cn.tessra.samples.notes", "Sample Notes", "A UI-schema page with a short note; asks only for the clipboard.",
              "productivity",
-             json::array({{{"id", "clipboard.write"}, {"reason", "copies a note"}, {"risk", "low"}}})},
+             Document::array({{{"id", "clipboard.write"}, {"reason", "copies a note"}, {"risk", "low"}}})},
             {"cn.tessra.samples.hosts", "Sample Hosts Editor",
              "Asks to change the hosts file, so the market shows the permission sheet before it installs.", "network",
-             json::array({{{"id", "hosts.read"}, {"reason", "shows the current entries"}, {"risk", "medium"}},
+             Document::array({{{"id", "hosts.read"}, {"reason", "shows the current entries"}, {"risk", "medium"}},
                           {{"id", "hosts.write"}, {"reason", "adds the entries you choose"}, {"risk", "high"}}})},
         };
         std::vector<CatalogPlugin> plugins;

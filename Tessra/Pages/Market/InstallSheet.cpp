@@ -12,6 +12,7 @@
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Market/PermissionText.h"
+#include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "Tessra/Pages/Market/SheetButtons.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -24,21 +25,6 @@
 namespace tessra {
 namespace {
 
-QString text(const char* key)
-{
-    return QString::fromStdString(L10n::string(key));
-}
-
-TessraText* makeText(const QString& content, const QFont& font, TessraTextTone tone, int lines, const char* name)
-{
-    auto* label = new TessraText(content);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(font);
-    label->setTone(tone);
-    label->setMaximumLines(lines);
-    return label;
-}
-
 /// A text with a system symbol before it, in the version line's font and colour.
 QWidget* symbolLabel(const QString& content, const QString& symbol, const char* name)
 {
@@ -48,7 +34,7 @@ QWidget* symbolLabel(const QString& content, const QString& symbol, const char* 
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
     line->addWidget(new TessraSymbolView(symbol, 11, &TessraColors::secondaryText));
-    line->addWidget(makeText(content, TessraFonts::system(11), TessraTextTone::secondary, 1, "labelText"));
+    line->addWidget(MarketText::label(content, TessraFonts::system(11), TessraTextTone::secondary, 1, "labelText"));
     return label;
 }
 
@@ -137,12 +123,12 @@ QWidget* InstallSheet::makeHeader(const std::optional<CatalogPluginSource>& entr
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     const std::string& name = entry ? entry->plugin.name : m_request.id;
-    texts->addWidget(makeText(QString::fromStdString(name), TessraFonts::system(15, QFont::Bold),
+    texts->addWidget(MarketText::label(QString::fromStdString(name), TessraFonts::system(15, QFont::Bold),
                               TessraTextTone::primary, 2, "sheetTitle"));
     auto* subtitle = new QHBoxLayout;
     subtitle->setSpacing(8);
     if (entry)
-        subtitle->addWidget(makeText(QString::fromStdString(entry->plugin.publisher.name), TessraFonts::system(12),
+        subtitle->addWidget(MarketText::label(QString::fromStdString(entry->plugin.publisher.name), TessraFonts::system(12),
                                      TessraTextTone::secondary, 1, "sheetPublisher"));
     if (installation) {
         auto* pill = new StatusPill(
@@ -164,7 +150,7 @@ QWidget* InstallSheet::makeDetails(const CatalogPluginSource& entry, const Catal
     auto* stack = new QVBoxLayout(details);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
-    stack->addWidget(makeText(QString::fromStdString(entry.plugin.description), TessraFonts::callout(),
+    stack->addWidget(MarketText::label(QString::fromStdString(entry.plugin.description), TessraFonts::callout(),
                               TessraTextTone::secondary, 4, "sheetDescription"));
 
     auto* versionLine = new QHBoxLayout;
@@ -188,10 +174,10 @@ QWidget* InstallSheet::makePermissions(const std::vector<PluginPermissionDeclara
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    stack->addWidget(makeText(text("components.install.permissions"), TessraFonts::system(13, QFont::DemiBold),
+    stack->addWidget(MarketText::label(MarketText::host("components.install.permissions"), TessraFonts::system(13, QFont::DemiBold),
                               TessraTextTone::primary, 1, "permissionsHeading"));
     if (permissions.empty()) {
-        stack->addWidget(makeText(text("components.install.noPermissions"), TessraFonts::callout(),
+        stack->addWidget(MarketText::label(MarketText::host("components.install.noPermissions"), TessraFonts::callout(),
                                   TessraTextTone::secondary, 0, "noPermissions"));
         return block;
     }
@@ -205,9 +191,9 @@ QWidget* InstallSheet::makePermissions(const std::vector<PluginPermissionDeclara
         line->addWidget(new RiskBadge(declaration.risk), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(makeText(QString::fromStdString(PermissionText::capabilityName(declaration.id)),
+        texts->addWidget(MarketText::label(QString::fromStdString(PermissionText::capabilityName(declaration.id)),
                                   TessraFonts::system(12, QFont::DemiBold), TessraTextTone::primary, 0, "capabilityName"));
-        texts->addWidget(makeText(QString::fromStdString(PermissionText::reason(declaration, m_request.id)),
+        texts->addWidget(MarketText::label(QString::fromStdString(PermissionText::reason(declaration, m_request.id)),
                                   TessraFonts::caption(), TessraTextTone::secondary, 0, "capabilityReason"));
         line->addLayout(texts, 1);
         stack->addWidget(row);
@@ -224,7 +210,7 @@ QWidget* InstallSheet::makeWaiting()
     line->setSpacing(8);
     line->addStretch(1);
     line->addWidget(new TessraProgressSpinner(14));
-    line->addWidget(makeText(text("components.install.loading"), TessraFonts::system(TessraFonts::kBody),
+    line->addWidget(MarketText::label(MarketText::host("components.install.loading"), TessraFonts::system(TessraFonts::kBody),
                              TessraTextTone::secondary, 1, "loadingText"));
     line->addStretch(1);
     return waiting;
@@ -246,7 +232,7 @@ QWidget* InstallSheet::makeButtons(const std::optional<CatalogPluginSource>& ent
     if (!installation) {
         if (!entry)
             return buttons;
-        QAbstractButton* install = SheetButtons::prominent(text("action.install"), QStringLiteral("arrow.down.circle"));
+        QAbstractButton* install = SheetButtons::prominent(MarketText::host("action.install"), QStringLiteral("arrow.down.circle"));
         install->setObjectName(QStringLiteral("installButton"));
         install->setMinimumWidth(kActionMinimumWidth);
         install->setEnabled(!m_model->busy().contains(m_request.id));
@@ -260,7 +246,7 @@ QWidget* InstallSheet::makeButtons(const std::optional<CatalogPluginSource>& ent
 
     if (m_model->update(m_request.id)) {
         QAbstractButton* update =
-            SheetButtons::bordered(text("components.install.update"), QStringLiteral("arrow.up.circle"));
+            SheetButtons::bordered(MarketText::host("components.install.update"), QStringLiteral("arrow.up.circle"));
         update->setObjectName(QStringLiteral("updateButton"));
         connect(update, &QAbstractButton::clicked, this, [this, record = *installation] {
             m_model->update(record);
@@ -268,7 +254,7 @@ QWidget* InstallSheet::makeButtons(const std::optional<CatalogPluginSource>& ent
         });
         line->addWidget(update);
     }
-    QAbstractButton* open = SheetButtons::prominent(text("components.install.open"), QStringLiteral("arrow.up.forward.app"));
+    QAbstractButton* open = SheetButtons::prominent(MarketText::host("components.install.open"), QStringLiteral("arrow.up.forward.app"));
     open->setObjectName(QStringLiteral("openButton"));
     open->setMinimumWidth(kActionMinimumWidth);
     connect(open, &QAbstractButton::clicked, this, [this, id = installation->manifest.id] {

@@ -6,6 +6,7 @@
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
+#include "Tessra/Pages/Market/MarketText.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include <QHBoxLayout>
@@ -15,15 +16,10 @@
 namespace tessra {
 namespace {
 
-QString text(const char* key)
-{
-    return QString::fromStdString(L10n::string(key));
-}
-
 QWidget* makeEmptyState(QWidget* parent)
 {
-    auto* empty = new ContentUnavailableView(text("market.empty.title"), QStringLiteral("shippingbox"),
-                                             text("market.empty.description"), parent);
+    auto* empty = new ContentUnavailableView(MarketText::host("market.empty.title"), QStringLiteral("shippingbox"),
+                                             MarketText::host("market.empty.description"), parent);
     empty->setObjectName(QStringLiteral("marketEmpty"));
     empty->setFixedHeight(MarketPage::kEmptyHeight);
     return empty;
@@ -76,24 +72,24 @@ void MarketPage::setMarketLayout(Layout layout)
 
 QWidget* MarketPage::makeToolbar()
 {
-    auto* toolbar = new PageToolbar(text("market.title"), this);
+    auto* toolbar = new PageToolbar(MarketText::host("market.title"), this);
     toolbar->setObjectName(QStringLiteral("marketToolbar"));
 
     m_layoutSwitch = new TessraGlassSegmentedControl(
-        {{static_cast<int>(Layout::grid), text("market.layout.grid"), QStringLiteral("square.grid.2x2")},
-         {static_cast<int>(Layout::list), text("market.layout.list"), QStringLiteral("list.bullet")}},
+        {{static_cast<int>(Layout::grid), MarketText::host("market.layout.grid"), QStringLiteral("square.grid.2x2")},
+         {static_cast<int>(Layout::list), MarketText::host("market.layout.list"), QStringLiteral("list.bullet")}},
         static_cast<int>(m_layout), false, toolbar);
     m_layoutSwitch->setObjectName(QStringLiteral("layoutSwitch"));
-    m_layoutSwitch->setToolTip(text("market.layout.title"));
-    m_layoutSwitch->setAccessibleName(text("market.layout.title"));
+    m_layoutSwitch->setToolTip(MarketText::host("market.layout.title"));
+    m_layoutSwitch->setAccessibleName(MarketText::host("market.layout.title"));
     m_layoutSwitch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_layoutSwitch, &TessraGlassSegmentedControl::selectionChanged, this,
             [this](const QVariant& value) { setMarketLayout(static_cast<Layout>(value.toInt())); });
 
     m_refreshButton = new TessraPlainSymbolButton(QStringLiteral("arrow.clockwise"), 16, toolbar);
     m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    m_refreshButton->setToolTip(text("action.refresh"));
-    m_refreshButton->setAccessibleName(text("action.refresh"));
+    m_refreshButton->setToolTip(MarketText::host("action.refresh"));
+    m_refreshButton->setAccessibleName(MarketText::host("action.refresh"));
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] { m_model->refresh(true); });
 
     toolbar->addTrailing(m_layoutSwitch);

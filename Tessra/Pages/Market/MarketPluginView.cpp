@@ -29,30 +29,16 @@ namespace {
 constexpr qreal kCardRadius = 16;
 constexpr qreal kRowRadius = 12;
 constexpr qreal kHoverOutlineOpacity = 0.35;
+constexpr int kCardNameMinimumWidth = 72;
 
 qreal radiusOf(MarketPluginView::Style style)
 {
     return style == MarketPluginView::Style::card ? kCardRadius : kRowRadius;
 }
 
-QString text(const char* key)
-{
-    return QString::fromStdString(L10n::string(key));
-}
-
 std::optional<PluginLocalizedMetadata> localizedMetadata(const CatalogPluginSource& source)
 {
     return PluginLocalizationStore::shared().metadata(source.id(), Localization::preferredLanguages());
-}
-
-TessraText* makeText(const QString& content, const QFont& font, TessraTextTone tone, int lines, const char* name)
-{
-    auto* label = new TessraText(content);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(font);
-    label->setTone(tone);
-    label->setMaximumLines(lines);
-    return label;
 }
 
 /// A name or description from the catalogue: held to its lines, whole in the tooltip.
@@ -167,12 +153,12 @@ void MarketPluginView::addStatePills(QBoxLayout* line)
 {
     const TessraColorScheme scheme = TessraAppearance::shared().scheme();
     if (m_model->installation(m_source.id())) {
-        auto* pill = new StatusPill(text("market.status.installed"), TessraColors::green(scheme));
+        auto* pill = new StatusPill(MarketText::host("market.status.installed"), TessraColors::green(scheme));
         pill->setObjectName(QStringLiteral("installedPill"));
         line->addWidget(pill);
     }
     if (m_model->update(m_source.id())) {
-        auto* pill = new StatusPill(text("market.status.updateAvailable"), TessraColors::orange(scheme));
+        auto* pill = new StatusPill(MarketText::host("market.status.updateAvailable"), TessraColors::orange(scheme));
         pill->setObjectName(QStringLiteral("updatePill"));
         line->addWidget(pill);
     }
@@ -201,16 +187,18 @@ QWidget* MarketPluginView::makeCard()
     texts->setSpacing(5);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold), TessraTextTone::primary,
-                                1, "entryName"),
-                     1);
+    TessraText* name = makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold),
+                                  TessraTextTone::primary, 1, "entryName");
+    // The pills never squeeze the name to nothing.
+    name->setMinimumWidth(kCardNameMinimumWidth);
+    title->addWidget(name, 1);
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
     repository->setObjectName(QStringLiteral("repositoryPill"));
     title->addWidget(repository);
     addStatePills(title);
     texts->addLayout(title);
-    texts->addWidget(makeText(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
+    texts->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));
     texts->addSpacing(2);
     texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary, 2,
@@ -223,7 +211,7 @@ QWidget* MarketPluginView::makeCard()
     permissions->setSpacing(6);
     const auto summary = permissionSummary(m_source);
     if (summary.empty())
-        permissions->addWidget(makeText(text("market.noPermissions"), TessraFonts::system(10), TessraTextTone::secondary,
+        permissions->addWidget(MarketText::label(MarketText::host("market.noPermissions"), TessraFonts::system(10), TessraTextTone::secondary,
                                         1, "noPermissions"));
     else
         addRiskBadges(permissions, summary);
@@ -240,10 +228,10 @@ QWidget* MarketPluginView::makeCard()
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
-    footer->addWidget(makeText(versionText(m_source), MarketText::monospaced(11, QFont::Medium),
+    footer->addWidget(MarketText::label(versionText(m_source), MarketText::monospaced(11, QFont::Medium),
                                TessraTextTone::secondary, 1, "entryVersion"));
     if (const auto size = sizeText(m_source))
-        footer->addWidget(makeText(*size, TessraFonts::system(11), TessraTextTone::secondary, 1, "entrySize"));
+        footer->addWidget(MarketText::label(*size, TessraFonts::system(11), TessraTextTone::secondary, 1, "entrySize"));
     footer->addStretch(1);
     footer->addSpacing(8);
     footer->addWidget(makeActionArea());
@@ -263,7 +251,7 @@ QWidget* MarketPluginView::makeRow()
     texts->setSpacing(4);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    auto* name = makeText(displayName(m_source), TessraFonts::system(14, QFont::DemiBold), TessraTextTone::primary, 1,
+    auto* name = MarketText::label(displayName(m_source), TessraFonts::system(14, QFont::DemiBold), TessraTextTone::primary, 1,
                           "entryName");
     // Long names elide instead of widening the row.
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -277,15 +265,15 @@ QWidget* MarketPluginView::makeRow()
     auto* details = new QHBoxLayout;
     details->setSpacing(8);
     const QFont detailFont = TessraFonts::system(10.5);
-    details->addWidget(makeText(QString::fromStdString(m_source.plugin.publisher.name), detailFont,
+    details->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), detailFont,
                                 TessraTextTone::secondary, 1, "entryPublisher"));
-    details->addWidget(makeText(QStringLiteral("·"), detailFont, TessraTextTone::tertiary, 1, "entrySeparator"));
-    details->addWidget(makeText(QString::fromStdString(m_source.repository.name), detailFont, TessraTextTone::secondary,
+    details->addWidget(MarketText::label(QStringLiteral("·"), detailFont, TessraTextTone::tertiary, 1, "entrySeparator"));
+    details->addWidget(MarketText::label(QString::fromStdString(m_source.repository.name), detailFont, TessraTextTone::secondary,
                                 1, "entryRepository"));
-    details->addWidget(makeText(versionText(m_source), MarketText::monospaced(10.5, QFont::Medium),
+    details->addWidget(MarketText::label(versionText(m_source), MarketText::monospaced(10.5, QFont::Medium),
                                 TessraTextTone::secondary, 1, "entryVersion"));
     if (const auto size = sizeText(m_source))
-        details->addWidget(makeText(*size, detailFont, TessraTextTone::secondary, 1, "entrySize"));
+        details->addWidget(MarketText::label(*size, detailFont, TessraTextTone::secondary, 1, "entrySize"));
     addRiskBadges(details, permissionSummary(m_source));
     details->addStretch(1);
     texts->addLayout(details);
@@ -311,15 +299,15 @@ QWidget* MarketPluginView::makeActionArea()
         line->addWidget(spinner);
         const auto progress = m_model->progress().find(id);
         const QString shown = progress != m_model->progress().end() ? QString::fromStdString(progress->second)
-                                                                    : text("action.processing");
-        line->addWidget(makeText(shown, TessraFonts::caption(), TessraTextTone::secondary, 1, "progressText"));
+                                                                    : MarketText::host("action.processing");
+        line->addWidget(MarketText::label(shown, TessraFonts::caption(), TessraTextTone::secondary, 1, "progressText"));
         return area;
     }
 
     const std::optional<PluginInstallation> installation = m_model->installation(id);
     if (!installation) {
         auto* install =
-            new TessraGlassActionButton(text("action.install"), QStringLiteral("arrow.down.circle"), TessraColors::accent(), true);
+            new TessraGlassActionButton(MarketText::host("action.install"), QStringLiteral("arrow.down.circle"), TessraColors::accent(), true);
         install->setObjectName(QStringLiteral("installButton"));
         connect(install, &QAbstractButton::clicked, this, [this] { m_model->install(m_source, std::nullopt); });
         line->addWidget(install);
@@ -328,7 +316,7 @@ QWidget* MarketPluginView::makeActionArea()
 
     line->setSpacing(8);
     const std::string installedID = installation->manifest.id;
-    auto* open = new TessraGlassActionButton(text("action.open"), QStringLiteral("arrow.up.forward.app"), std::nullopt, true);
+    auto* open = new TessraGlassActionButton(MarketText::host("action.open"), QStringLiteral("arrow.up.forward.app"), std::nullopt, true);
     open->setObjectName(QStringLiteral("openButton"));
     open->setEnabled(m_model->navigationEntry(installedID).has_value());
     connect(open, &QAbstractButton::clicked, this,
@@ -336,7 +324,7 @@ QWidget* MarketPluginView::makeActionArea()
     line->addWidget(open);
     if (m_model->update(id)) {
         auto* update =
-            new TessraGlassActionButton(text("action.update"), QStringLiteral("arrow.up.circle"), TessraColors::accent(), true);
+            new TessraGlassActionButton(MarketText::host("action.update"), QStringLiteral("arrow.up.circle"), TessraColors::accent(), true);
         update->setObjectName(QStringLiteral("updateButton"));
         connect(update, &QAbstractButton::clicked, this, [this, record = *installation] { m_model->update(record); });
         line->addWidget(update);

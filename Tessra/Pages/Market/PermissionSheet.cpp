@@ -18,37 +18,25 @@
 #include <QVBoxLayout>
 
 namespace tessra {
-namespace {
-
-QString text(const char* key)
-{
-    return QString::fromStdString(L10n::string(key));
-}
-
-TessraText* makeText(const QString& content, const QFont& font, TessraTextTone tone, const char* name)
-{
-    auto* label = new TessraText(content);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(font);
-    label->setTone(tone);
-    return label;
-}
-
-} // namespace
-
 PermissionSheet::PermissionSheet(TessraAppModel* model, TessraAppModel::PermissionRequest request, QWidget* parent)
     : QDialog(parent), m_model(model), m_request(std::move(request))
 {
     setObjectName(QStringLiteral("permissionSheet"));
     setWindowModality(Qt::WindowModal);
-    auto* stack = new QVBoxLayout(this);
+    // The sheet is as high as its content, at a fixed width.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto* content = new QWidget;
+    content->setFixedWidth(kWidth);
+    outer->addWidget(content);
+    auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(16);
-    stack->setSizeConstraint(QLayout::SetFixedSize);
 
     stack->addWidget(makeHeader());
-    stack->addWidget(makeText(text("components.permission.explanation"), TessraFonts::callout(),
-                              TessraTextTone::secondary, "permissionExplanation"));
+    stack->addWidget(MarketText::label(MarketText::host("components.permission.explanation"), TessraFonts::callout(),
+                              TessraTextTone::secondary, 0, "permissionExplanation"));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(10);
     for (const PluginPermissionDeclaration& declaration : m_request.permissions)
@@ -60,7 +48,6 @@ PermissionSheet::PermissionSheet(TessraAppModel* model, TessraAppModel::Permissi
     // The Return key's shortcut is on the Grant button; the keypad's Enter grants too.
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
     connect(enter, &QShortcut::activated, this, &PermissionSheet::grant);
-    setFixedWidth(kWidth);
 }
 
 void PermissionSheet::done(int result)
@@ -86,9 +73,9 @@ QWidget* PermissionSheet::makeHeader()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const char* title = m_request.isUpdate ? "components.permission.updateTitle" : "components.permission.installTitle";
-    texts->addWidget(makeText(text(title), TessraFonts::system(15, QFont::Bold), TessraTextTone::primary, "sheetTitle"));
-    texts->addWidget(makeText(QString::fromStdString(m_request.name), TessraFonts::system(TessraFonts::kBody),
-                              TessraTextTone::secondary, "sheetPluginName"));
+    texts->addWidget(MarketText::label(MarketText::host(title), TessraFonts::system(15, QFont::Bold), TessraTextTone::primary, 0, "sheetTitle"));
+    texts->addWidget(MarketText::label(QString::fromStdString(m_request.name), TessraFonts::system(TessraFonts::kBody),
+                              TessraTextTone::secondary, 0, "sheetPluginName"));
     line->addLayout(texts, 1);
     return header;
 }
@@ -106,12 +93,12 @@ QWidget* PermissionSheet::makeRow(const PluginPermissionDeclaration& declaration
     line->addWidget(new RiskBadge(declaration.risk), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(makeText(QString::fromStdString(PermissionText::capabilityName(declaration.id)),
-                              TessraFonts::system(13, QFont::DemiBold), TessraTextTone::primary, "capabilityName"));
-    texts->addWidget(makeText(QString::fromStdString(declaration.id), MarketText::monospaced(11),
-                              TessraTextTone::secondary, "capabilityID"));
-    texts->addWidget(makeText(QString::fromStdString(PermissionText::reason(declaration, m_request.pluginID)),
-                              TessraFonts::system(12), TessraTextTone::secondary, "capabilityReason"));
+    texts->addWidget(MarketText::label(QString::fromStdString(PermissionText::capabilityName(declaration.id)),
+                              TessraFonts::system(13, QFont::DemiBold), TessraTextTone::primary, 0, "capabilityName"));
+    texts->addWidget(MarketText::label(QString::fromStdString(declaration.id), MarketText::monospaced(11),
+                              TessraTextTone::secondary, 0, "capabilityID"));
+    texts->addWidget(MarketText::label(QString::fromStdString(PermissionText::reason(declaration, m_request.pluginID)),
+                              TessraFonts::system(12), TessraTextTone::secondary, 0, "capabilityReason"));
     line->addLayout(texts, 1);
     row->body()->addWidget(content);
     return row;
@@ -127,7 +114,7 @@ QWidget* PermissionSheet::makeButtons()
     QAbstractButton* cancel = SheetButtons::cancel();
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     const char* grantKey = m_request.isUpdate ? "components.permission.grantUpdate" : "components.permission.grantInstall";
-    QAbstractButton* grantButton = SheetButtons::prominent(text(grantKey), QStringLiteral("checkmark.shield.fill"));
+    QAbstractButton* grantButton = SheetButtons::prominent(MarketText::host(grantKey), QStringLiteral("checkmark.shield.fill"));
     grantButton->setObjectName(QStringLiteral("grantButton"));
     grantButton->setShortcut(QKeySequence(Qt::Key_Return));
     connect(grantButton, &QAbstractButton::clicked, this, &PermissionSheet::grant);

@@ -248,6 +248,34 @@ TEST_F(MarketPageTest, TheRefreshButtonWaitsForARunningRefreshAndAnEmptyMarketGi
     EXPECT_NE(entryOf(page, "cn.example.bravo"), nullptr);
 }
 
+TEST_F(MarketPageTest, TheBuildsSampleRepositoryInstallsFromTheMarket)
+{
+    const RepositoryConfig samples{.id = "samples",
+                                   .name = "Tessra samples",
+                                   .kind = RepositoryKind::local,
+                                   .location = std::string(TESSRA_BUILD_DIR) + "/examples/repository",
+                                   .trust = RepositoryTrust::developer,
+                                   .enabled = true};
+    RepositoryConfigStore(PluginPaths(dataRoot()), {}).save({samples});
+    appModel = std::make_unique<TessraAppModel>([this](const RepositoryConfig& defaultRepository) {
+        return std::make_unique<RecordingServices>(ContainerServices::start(defaultRepository), probe);
+    });
+    ASSERT_TRUE(refreshed());
+    MarketPage& page = showPage(*appModel);
+    SheetPresenter sheets(*appModel, *window);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.tessra.samples.notes"), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return appModel->installation("cn.tessra.samples.notes").has_value(); }));
+    ASSERT_TRUE(settled());
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.tessra.samples.hosts"), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return sheets.permissionSheet() != nullptr; }));
+    QTest::mouseClick(buttonOf(*sheets.permissionSheet(), QStringLiteral("grantButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return appModel->installation("cn.tessra.samples.hosts").has_value(); }));
+    ASSERT_TRUE(settled());
+}
+
 class MarketFakeTest : public WindowTest {
 protected:
     MarketPage& showPage(TessraAppModel& model, QSize size = {1180, 760})

@@ -7,3 +7,8 @@ function(tessra_market_test target)
     "${PROJECT_SOURCE_DIR}/tests/TessraCore/Services/TestRepository.cpp"
     "${PROJECT_SOURCE_DIR}/tests/Tessra/Model/RecordingServices.cpp")
 endfunction()
+
+# The sample repository of the build, which one test installs from.
+function(tessra_market_sample_test target)
+  add_dependencies(${target} TessraSampleRepository)
+endfunction()
