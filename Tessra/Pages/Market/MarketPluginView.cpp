@@ -189,14 +189,16 @@ QWidget* MarketPluginView::makeCard()
     title->setSpacing(6);
     TessraText* name = makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold),
                                   TessraTextTone::primary, 1, "entryName");
-    // The pills never squeeze the name to nothing.
+    // The pills follow the name and never squeeze it to nothing.
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     name->setMinimumWidth(kCardNameMinimumWidth);
-    title->addWidget(name, 1);
+    title->addWidget(name);
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
     repository->setObjectName(QStringLiteral("repositoryPill"));
     title->addWidget(repository);
     addStatePills(title);
+    title->addStretch(1);
     texts->addLayout(title);
     texts->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));

@@ -78,7 +78,7 @@ PluginUpdate updateOf(const std::string& id)
 class MarketSheetTest : public WindowTest {
 protected:
     /// Lets the controls' fades (the selected segment) finish before a screenshot.
-    static void settleAnimations() { (void)handleEventsUntil([] { return false; }, 400); }
+    static void settleAnimations() { QTest::qWait(600); }
 
     /// A model whose market lists a plug-in in each state the sheets tell apart.
     FakeModel startModel()
