@@ -1,5 +1,6 @@
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 
+#include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/AdaptiveGridLayout.h"
 
 #include <QAbstractScrollArea>
@@ -16,25 +17,35 @@ MarketEntryGrid::MarketEntryGrid(TessraAppModel* model, QAbstractScrollArea* scr
 {
     setObjectName(QStringLiteral("marketEntries"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The entries are the model's; a grid that outlives its model shows none.
+    connect(m_model, &QObject::destroyed, this, [this] {
+        m_entries = &kNoEntries;
+        releaseAll();
+    });
     if (m_scrollArea) {
         m_scrollArea->viewport()->installEventFilter(this);
         connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &MarketEntryGrid::layoutVisible);
     }
 }
 
-void MarketEntryGrid::setEntries(std::vector<CatalogPluginSource> entries)
+void MarketEntryGrid::setEntries(const std::vector<CatalogPluginSource>& entries)
 {
-    m_entries = std::move(entries);
+    m_entries = &entries;
+    // Only the few entries in view exist; let go of those no longer listed.
     std::set<std::string> listed;
-    for (const CatalogPluginSource& entry : m_entries)
-        listed.insert(entry.id());
+    if (!m_built.empty()) {
+        for (const CatalogPluginSource& entry : entries) {
+            if (m_built.contains(entry.id()))
+                listed.insert(entry.id());
+        }
+    }
     for (auto built = m_built.begin(); built != m_built.end();) {
         if (listed.contains(built->first)) {
             ++built;
             continue;
         }
-        built->second->deleteLater();
         built->second->hide();
+        built->second->deleteLater();
         built = m_built.erase(built);
     }
     updateHeight();
@@ -64,7 +75,7 @@ int MarketEntryGrid::columns() const noexcept
 std::vector<MarketPluginView*> MarketEntryGrid::builtEntries() const
 {
     std::vector<MarketPluginView*> entries;
-    for (const CatalogPluginSource& entry : m_entries) {
+    for (const CatalogPluginSource& entry : *m_entries) {
         if (const auto built = m_built.find(entry.id()); built != m_built.end())
             entries.push_back(built->second);
     }
@@ -85,15 +96,15 @@ int MarketEntryGrid::spacing() const noexcept
 
 int MarketEntryGrid::contentHeight(int width) const
 {
-    if (m_entries.empty())
+    if (m_entries->empty())
         return 0;
     if (m_style == MarketPluginView::Style::row && m_rowHeight == 0) {
         // Every row has the height of the first; measure it without keeping it.
-        MarketPluginView probe(m_model, m_entries.front(), MarketPluginView::Style::row);
+        MarketPluginView probe(m_model, m_entries->front(), MarketPluginView::Style::row);
         m_rowHeight = probe.sizeHint().height();
     }
     const int perLine = m_style == MarketPluginView::Style::card ? columnCount(width) : 1;
-    const int lines = static_cast<int>((m_entries.size() + perLine - 1) / perLine);
+    const int lines = static_cast<int>((m_entries->size() + perLine - 1) / perLine);
     return lines * itemHeight() + (lines - 1) * spacing();
 }
 
@@ -133,7 +144,7 @@ MarketPluginView* MarketEntryGrid::makeEntry(const CatalogPluginSource& source)
 
 void MarketEntryGrid::layoutVisible()
 {
-    if (m_entries.empty() || !m_scrollArea || !isVisible())
+    if (m_entries->empty() || !m_scrollArea || !isVisible())
         return;
     (void)contentHeight(width());
     const QWidget* viewport = m_scrollArea->viewport();
@@ -144,15 +155,15 @@ void MarketEntryGrid::layoutVisible()
     const auto perLine = static_cast<std::size_t>(columns());
     const auto firstLine = static_cast<std::size_t>(std::max(0, visible.top() / pitch));
     const auto lastLine = static_cast<std::size_t>(std::max(0, visible.bottom() / pitch));
-    const std::size_t begin = std::min(m_entries.size(), firstLine * perLine);
-    const std::size_t end = std::min(m_entries.size(), (lastLine + 1) * perLine);
+    const std::size_t begin = std::min(m_entries->size(), firstLine * perLine);
+    const std::size_t end = std::min(m_entries->size(), (lastLine + 1) * perLine);
 
     std::set<std::string> wanted;
     for (std::size_t index = begin; index < end; ++index) {
         const QRect area = itemRect(index, width());
         if (!area.intersects(visible))
             continue;
-        const CatalogPluginSource& source = m_entries[index];
+        const CatalogPluginSource& source = (*m_entries)[index];
         wanted.insert(source.id());
         MarketPluginView*& entry = m_built[source.id()];
         if (!entry)

@@ -32,7 +32,9 @@ public:
 
     MarketEntryGrid(TessraAppModel* model, QAbstractScrollArea* scrollArea, QWidget* parent = nullptr);
 
-    void setEntries(std::vector<CatalogPluginSource> entries);
+    /// Shows `entries`, which the grid reads without copying: they must stay as they are
+    /// until the next call (the model's market, handed over again on every change).
+    void setEntries(const std::vector<CatalogPluginSource>& entries);
     void setStyle(MarketPluginView::Style style);
     [[nodiscard]] MarketPluginView::Style style() const noexcept { return m_style; }
 
@@ -60,9 +62,11 @@ private:
     [[nodiscard]] QRect itemRect(std::size_t index, int width) const;
     [[nodiscard]] MarketPluginView* makeEntry(const CatalogPluginSource& source);
 
+    static inline const std::vector<CatalogPluginSource> kNoEntries{};
+
     TessraAppModel* const m_model;
     QPointer<QAbstractScrollArea> m_scrollArea;
-    std::vector<CatalogPluginSource> m_entries;
+    const std::vector<CatalogPluginSource>* m_entries = &kNoEntries;
     MarketPluginView::Style m_style = MarketPluginView::Style::card;
     /// The height of one row, measured on the first row built.
     mutable int m_rowHeight = 0;
