@@ -459,6 +459,41 @@ TEST_F(MarketFakeTest, CatalogueTextIsShownAsPlainTextAndRefusedIconBytesShowThe
     EXPECT_EQ(sheet.findChild<TessraText*>(QStringLiteral("sheetTitle"))->textFormat(), Qt::PlainText);
 }
 
+TEST_F(MarketFakeTest, AnEntryKeepsItsWidgetAndHoverWhileTheListAroundItChanges)
+{
+    FakeModel fake = makeModel([](FakeServices& services) {
+        services.setCatalog({catalogEntry("cn.example.c", "C"), catalogEntry("cn.example.d", "D")});
+    });
+    const auto refreshed = [&] {
+        bool done = false;
+        fake.model->refresh(true, [&done] { done = true; });
+        return handleEventsUntil([&done] { return done; });
+    };
+    ASSERT_TRUE(refreshed());
+    MarketPage& page = showPage(*fake.model);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+    QPointer<MarketPluginView> kept = entryOf(page, "cn.example.c");
+    ASSERT_TRUE(kept);
+    const QRect before = kept->geometry();
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), kept->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(kept, &enter);
+    EXPECT_TRUE(kept->isHovering());
+
+    fake.services->setCatalog({catalogEntry("cn.example.a", "A"), catalogEntry("cn.example.c", "C")});
+    ASSERT_TRUE(refreshed());
+    ASSERT_TRUE(handleEventsUntil([&] { return entryOf(page, "cn.example.a") != nullptr; }));
+    EXPECT_EQ(entryOf(page, "cn.example.d"), nullptr);
+    ASSERT_TRUE(kept) << "the entry that stays keeps its widget";
+    EXPECT_EQ(entryOf(page, "cn.example.c"), kept.data());
+    EXPECT_TRUE(kept->isHovering());
+    EXPECT_GT(kept->geometry().left(), before.left()) << "moved to its new place, the second column";
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(kept, &leave);
+    EXPECT_FALSE(kept->isHovering());
+}
+
 TEST(MarketCategorySymbol, MatchesTheKnownCategoriesExactly)
 {
     struct Case {
