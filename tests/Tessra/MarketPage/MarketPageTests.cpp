@@ -177,7 +177,7 @@ TEST_F(MarketPageTest, ADeepLinkOpensTheInstallSheetWhoseInstallWaitsWhileThePlu
     probe->open("installFromRepository");
     ASSERT_TRUE(settled());
     EXPECT_TRUE(buttonOf(*sheet, QStringLiteral("installButton"))->isEnabled());
-    (void)page;
+    EXPECT_NE(entryOf(page, "cn.example.alpha"), nullptr) << "the market stays under the sheet";
 }
 
 TEST_F(MarketPageTest, AHighRiskPluginGoesThroughThePermissionSheetAndInstallsAfterGrant)
@@ -362,7 +362,6 @@ TEST_F(MarketFakeTest, TheGridFitsColumnsOfAtLeastTheMinimumWidthAndTheSwitchCha
 
 TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
 {
-    const std::string busyID = "cn.example.busy";
     FakeModel fake = makeModel([&](FakeServices& services) {
         services.setCatalog({catalogEntry("cn.example.fresh", "Fresh"), catalogEntry("cn.example.current", "Current"),
                              catalogEntry("cn.example.outdated", "Outdated"), catalogEntry("cn.example.off", "Off"),
@@ -420,7 +419,10 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
     EXPECT_NE(beta->findChild<TessraText*>(QStringLiteral("noPermissions")), nullptr);
     EXPECT_EQ(textOf(*beta, "entryVersion"), QStringLiteral("v1.0.0"));
     EXPECT_EQ(textOf(*entryOf(page, "cn.example.fresh"), "entrySize"), QStringLiteral("1.5 MB"));
-    (void)busyID;
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.example.outdated"), QStringLiteral("updateButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return fake.services->count("updateFromRepository") == 1; }));
+    ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
 }
 
 TEST_F(MarketFakeTest, CatalogueTextIsShownAsPlainTextAndRefusedIconBytesShowTheCategorySymbol)

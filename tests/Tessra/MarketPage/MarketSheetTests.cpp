@@ -202,6 +202,22 @@ TEST_F(MarketSheetTest, InstallSheetButtonsHandTheWorkToTheModelAndCloseAtOnce)
     EXPECT_EQ(fake.model->selection(), TessraAppModel::Selection::tool("cn.example.outdated"));
 }
 
+TEST_F(MarketSheetTest, AWaitingInstallSheetShowsTheDetailsOnceARefreshListsThePlugin)
+{
+    FakeModel fake = startModel();
+    InstallSheet& sheet = showInstallSheet(*fake.model, "cn.example.late");
+    EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("sheetWaiting")), nullptr);
+
+    fake.services->setCatalog({entryWith("cn.example.late", "Late", {versionOf("cn.example.late", "Late", "1.0.0",
+                                                                               UpdateChannel::stable)})});
+    bool done = false;
+    fake.model->refresh(true, [&done] { done = true; });
+    ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+    ASSERT_TRUE(handleEventsUntil([&] { return sheet.findChild<QWidget*>(QStringLiteral("sheetDetails")) != nullptr; }));
+    EXPECT_EQ(textOf(sheet, "sheetTitle"), QStringLiteral("Late"));
+    EXPECT_EQ(buttonRow(sheet), (std::vector<QString>{"cancelButton", "installButton"}));
+}
+
 TEST_F(MarketSheetTest, ClosingASheetClearsTheModelsMemberOnlyWhileItHoldsThatSheetsRequest)
 {
     FakeModel fake = startModel();
