@@ -1,0 +1,23 @@
+#include "Tessra/Pages/Market/CategorySymbol.h"
+
+#include <array>
+#include <utility>
+
+namespace tessra {
+
+QString categorySymbol(std::string_view category)
+{
+    static constexpr std::array<std::pair<std::string_view, const char*>, 4> kSymbols{{
+        {"network", "globe.americas"},
+        {"files", "doc.text"},
+        {"productivity", "bolt.circle"},
+        {"system", "info.circle"},
+    }};
+    for (const auto& [name, symbol] : kSymbols) {
+        if (category == name)
+            return QString::fromLatin1(symbol);
+    }
+    return QStringLiteral("puzzlepiece.extension");
+}
+
+} // namespace tessra

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "InterfaceKit/TessraUICore/TessraGlassPanel.h"
+#include "TessraCore/Package/PermissionRisk.h"
+
+namespace tessra {
+
+class TessraText;
+
+/// The small capsule that names a capability's risk, in the risk's colour on glass tinted with it.
+class RiskBadge final : public TessraGlassPanel {
+    Q_OBJECT
+
+public:
+    explicit RiskBadge(PermissionRisk risk, QWidget* parent = nullptr);
+
+    [[nodiscard]] PermissionRisk risk() const noexcept { return m_risk; }
+    /// The colour of `risk` in the current scheme: green, orange or red.
+    [[nodiscard]] static QColor color(PermissionRisk risk);
+    /// The host table key of `risk`'s name.
+    [[nodiscard]] static const char* textKey(PermissionRisk risk) noexcept;
+
+private:
+    PermissionRisk m_risk;
+    TessraText* const m_label;
+};
+
+} // namespace tessra

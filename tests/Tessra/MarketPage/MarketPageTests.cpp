@@ -1,0 +1,513 @@
+#include "Tessra/Pages/Market/CategorySymbol.h"
+#include "Tessra/Pages/Market/MarketEntryGrid.h"
+#include "Tessra/Pages/Market/MarketPage.h"
+#include "Tessra/Pages/Market/RiskBadge.h"
+
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/TessraGlassSegment.h"
+#include "InterfaceKit/TessraUICore/TessraGlassSegmentedControl.h"
+#include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/ContentUnavailableView.h"
+#include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Package/Capability.h"
+
+#include "tests/Tessra/MarketPage/MarketFixture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace tessra::test {
+namespace {
+
+QString host(const char* key)
+{
+    return QString::fromStdString(L10n::string(key));
+}
+
+std::vector<PermissionRisk> badgeRisks(QWidget& entry)
+{
+    std::vector<PermissionRisk> risks;
+    for (RiskBadge* badge : entry.findChildren<RiskBadge*>())
+        risks.push_back(badge->risk());
+    return risks;
+}
+
+QString textOf(QWidget& root, const char* name)
+{
+    const auto* label = root.findChild<TessraText*>(QString::fromLatin1(name));
+    return label ? label->fullText() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+std::string pngBytes()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+/// A catalogue entry with one version of `channel` declaring `permissions`.
+CatalogPluginSource catalogEntry(const std::string& id, const std::string& name,
+                                 std::vector<PluginPermissionDeclaration> permissions = {},
+                                 UpdateChannel channel = UpdateChannel::stable, std::int64_t size = 1'500'000)
+{
+    CatalogPluginSource entry = fakeCatalogEntry(id, name);
+    CatalogVersion version;
+    version.version = "1.0.0";
+    version.channel = channel;
+    version.manifest = marketManifest(id, name, std::move(permissions));
+    version.size = size;
+    entry.plugin.versions.push_back(version);
+    return entry;
+}
+
+class MarketPageTest : public MarketWindowTest {
+protected:
+    MarketPage& showPage(TessraAppModel& model, QSize size = {1180, 760})
+    {
+        auto* page = new MarketPage(&model);
+        window = &showInWindow(page, size);
+        return *page;
+    }
+
+    void publishThree()
+    {
+        local.publish(marketManifest("cn.example.alpha", "Alpha", {declaration("hosts.write", PermissionRisk::high)}));
+        local.publish(marketManifest("cn.example.bravo", "Bravo"));
+        local.publish(marketManifest("cn.example.charlie", "Charlie", {declaration("clipboard.write", PermissionRisk::low)}));
+    }
+
+    QWidget* window = nullptr;
+};
+
+TEST_F(MarketPageTest, EntriesKeepTheMarketOrderAndShowTheFirstThreeRisksInManifestOrder)
+{
+    local.publish(marketManifest("cn.example.five", "Five",
+                                 {declaration("hosts.write", PermissionRisk::high),
+                                  declaration("clipboard.write", PermissionRisk::low),
+                                  declaration("hosts.read", PermissionRisk::medium),
+                                  declaration("network.configure", PermissionRisk::high),
+                                  declaration("process.execute", PermissionRisk::medium)}));
+    local.publish(marketManifest("cn.example.bare", "Bare"));
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+
+    for (const auto layout : {MarketPage::Layout::grid, MarketPage::Layout::list}) {
+        page.setMarketLayout(layout);
+        ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+        std::vector<std::string> shown;
+        for (MarketPluginView* entry : page.entries()->builtEntries())
+            shown.push_back(entry->source().id());
+        EXPECT_EQ(shown, (std::vector<std::string>{"cn.example.bare", "cn.example.five"})) << "sorted by name";
+
+        MarketPluginView* five = entryOf(page, "cn.example.five");
+        ASSERT_NE(five, nullptr);
+        EXPECT_EQ(badgeRisks(*five),
+                  (std::vector<PermissionRisk>{PermissionRisk::high, PermissionRisk::low, PermissionRisk::medium}));
+        MarketPluginView* bare = entryOf(page, "cn.example.bare");
+        ASSERT_NE(bare, nullptr);
+        EXPECT_TRUE(badgeRisks(*bare).empty());
+        // A card says there is nothing to grant; a row says nothing.
+        EXPECT_EQ(bare->findChild<TessraText*>(QStringLiteral("noPermissions")) != nullptr,
+                  layout == MarketPage::Layout::grid);
+        EXPECT_EQ(five->style(), layout == MarketPage::Layout::grid ? MarketPluginView::Style::card
+                                                                    : MarketPluginView::Style::row);
+    }
+}
+
+TEST_F(MarketPageTest, AnInstallFromACardShowsItsProgressThenTheOpenButtonAndTheToast)
+{
+    publishThree();
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+    ASSERT_TRUE(handleEventsUntil([&] { return entryOf(page, "cn.example.bravo") != nullptr; }));
+    MarketPluginView* bravo = entryOf(page, "cn.example.bravo");
+
+    probe->close("installFromRepository");
+    QAbstractButton* install = buttonOf(*bravo, QStringLiteral("installButton"));
+    ASSERT_NE(install, nullptr);
+    QTest::mouseClick(install, Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return textOf(*bravo, "progressText") == host("app.progress.preparing"); }));
+    EXPECT_NE(bravo->findChild<QWidget*>(QStringLiteral("busyIndicator")), nullptr);
+    EXPECT_EQ(buttonOf(*bravo, QStringLiteral("installButton")), nullptr) << "no button while busy";
+    // The other entries stay free to install.
+    EXPECT_NE(buttonOf(*entryOf(page, "cn.example.charlie"), QStringLiteral("installButton")), nullptr);
+
+    ASSERT_TRUE(probe->awaitHeld("installFromRepository"));
+    probe->open("installFromRepository");
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(handleEventsUntil([&] { return buttonOf(*bravo, QStringLiteral("openButton")) != nullptr; }));
+    EXPECT_TRUE(buttonOf(*bravo, QStringLiteral("openButton"))->isEnabled());
+    EXPECT_NE(bravo->findChild<QWidget*>(QStringLiteral("installedPill")), nullptr);
+    ASSERT_TRUE(model.toasts().toast());
+    EXPECT_EQ(model.toasts().toast()->style, TessraToast::Style::success);
+    EXPECT_TRUE(model.toasts().toast()->text.contains(QStringLiteral("Bravo")));
+
+    QTest::mouseClick(buttonOf(*bravo, QStringLiteral("openButton")), Qt::LeftButton);
+    EXPECT_EQ(model.selection(), TessraAppModel::Selection::tool("cn.example.bravo"));
+}
+
+TEST_F(MarketPageTest, ADeepLinkOpensTheInstallSheetWhoseInstallWaitsWhileThePluginIsBusy)
+{
+    publishThree();
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+    SheetPresenter sheets(model, *window);
+
+    model.openPlugin("cn.example.alpha");
+    ASSERT_TRUE(handleEventsUntil([&] { return sheets.installSheet() != nullptr; }));
+    EXPECT_EQ(model.selection().page, TessraAppModel::Selection::Page::market);
+    InstallSheet* sheet = sheets.installSheet();
+    EXPECT_EQ(textOf(*sheet, "sheetTitle"), QStringLiteral("Alpha"));
+    EXPECT_EQ(textOf(*sheet, "capabilityName"), QString::fromStdString(displayName(Capability::hostsWrite)));
+    EXPECT_EQ(textOf(*sheet, "labelText"), QStringLiteral("v1.0.0"));
+    ASSERT_NE(buttonOf(*sheet, QStringLiteral("installButton")), nullptr);
+    EXPECT_TRUE(buttonOf(*sheet, QStringLiteral("installButton"))->isEnabled());
+
+    // An install of the same plug-in started on its card holds the sheet's Install back.
+    probe->close("installFromRepository");
+    model.install(*model.marketEntry("cn.example.alpha"), std::nullopt);
+    ASSERT_TRUE(handleEventsUntil([&] { return !buttonOf(*sheet, QStringLiteral("installButton"))->isEnabled(); }));
+    probe->open("installFromRepository");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(buttonOf(*sheet, QStringLiteral("installButton"))->isEnabled());
+    EXPECT_NE(entryOf(page, "cn.example.alpha"), nullptr) << "the market stays under the sheet";
+}
+
+TEST_F(MarketPageTest, AHighRiskPluginGoesThroughThePermissionSheetAndInstallsAfterGrant)
+{
+    publishThree();
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+    SheetPresenter sheets(model, *window);
+    ASSERT_TRUE(handleEventsUntil([&] { return entryOf(page, "cn.example.alpha") != nullptr; }));
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.example.alpha"), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return sheets.permissionSheet() != nullptr; }));
+    PermissionSheet* sheet = sheets.permissionSheet();
+    EXPECT_FALSE(model.installation("cn.example.alpha")) << "nothing installed before the grant";
+    EXPECT_EQ(textOf(*sheet, "sheetTitle"), host("components.permission.installTitle"));
+    EXPECT_EQ(textOf(*sheet, "capabilityID"), QStringLiteral("hosts.write"));
+    EXPECT_EQ(badgeRisks(*sheet), std::vector<PermissionRisk>{PermissionRisk::high});
+
+    QTest::mouseClick(buttonOf(*sheet, QStringLiteral("grantButton")), Qt::LeftButton);
+    EXPECT_FALSE(model.permissionRequest()) << "granting closes the sheet at once";
+    ASSERT_TRUE(handleEventsUntil([&] { return model.installation("cn.example.alpha").has_value(); }));
+    ASSERT_TRUE(settled());
+    const auto granted = model.installation("cn.example.alpha")->grantedPermissions;
+    EXPECT_NE(std::ranges::find(granted, "hosts.write"), granted.end());
+    EXPECT_EQ(sheets.permissionSheet(), nullptr);
+}
+
+TEST_F(MarketPageTest, AFailedInstallShowsTheErrorAndLeavesTheInstalledListAsItWas)
+{
+    publishThree();
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+    ASSERT_TRUE(handleEventsUntil([&] { return entryOf(page, "cn.example.bravo") != nullptr; }));
+    const auto before = model.installed();
+    const TessraError failure = TessraError::operationFailed("the disk is full");
+    probe->fail("installFromRepository", std::make_exception_ptr(failure));
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.example.bravo"), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return model.toasts().toast().has_value(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(model.toasts().toast()->style, TessraToast::Style::error);
+    EXPECT_EQ(model.toasts().toast()->text, QString::fromUtf8(failure.what()));
+    EXPECT_EQ(model.installed(), before);
+    EXPECT_NE(buttonOf(*entryOf(page, "cn.example.bravo"), QStringLiteral("installButton")), nullptr);
+}
+
+TEST_F(MarketPageTest, TheRefreshButtonWaitsForARunningRefreshAndAnEmptyMarketGivesWayToEntries)
+{
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+    auto* empty = page.findChild<ContentUnavailableView*>(QStringLiteral("marketEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->height(), MarketPage::kEmptyHeight);
+    EXPECT_EQ(empty->title(), host("market.empty.title"));
+
+    local.publish(marketManifest("cn.example.bravo", "Bravo"));
+    probe->close("refreshAll");
+    QAbstractButton* refresh = buttonOf(page, QStringLiteral("refreshButton"));
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return !refresh->isEnabled(); }));
+    ASSERT_TRUE(probe->awaitHeld("refreshAll"));
+    probe->open("refreshAll");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_NE(entryOf(page, "cn.example.bravo"), nullptr);
+}
+
+TEST_F(MarketPageTest, TheBuildsSampleRepositoryInstallsFromTheMarket)
+{
+    const RepositoryConfig samples{.id = "samples",
+                                   .name = "Tessra samples",
+                                   .kind = RepositoryKind::local,
+                                   .location = std::string(TESSRA_BUILD_DIR) + "/examples/repository",
+                                   .trust = RepositoryTrust::developer,
+                                   .enabled = true};
+    RepositoryConfigStore(PluginPaths(dataRoot()), {}).save({samples});
+    appModel = std::make_unique<TessraAppModel>([this](const RepositoryConfig& defaultRepository) {
+        return std::make_unique<RecordingServices>(ContainerServices::start(defaultRepository), probe);
+    });
+    ASSERT_TRUE(refreshed());
+    MarketPage& page = showPage(*appModel);
+    SheetPresenter sheets(*appModel, *window);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.tessra.samples.notes"), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return appModel->installation("cn.tessra.samples.notes").has_value(); }));
+    ASSERT_TRUE(settled());
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.tessra.samples.hosts"), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return sheets.permissionSheet() != nullptr; }));
+    QTest::mouseClick(buttonOf(*sheets.permissionSheet(), QStringLiteral("grantButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return appModel->installation("cn.tessra.samples.hosts").has_value(); }));
+    ASSERT_TRUE(settled());
+}
+
+class MarketFakeTest : public WindowTest {
+protected:
+    MarketPage& showPage(TessraAppModel& model, QSize size = {1180, 760})
+    {
+        auto* page = new MarketPage(&model);
+        window = &showInWindow(page, size);
+        return *page;
+    }
+    QWidget* window = nullptr;
+};
+
+TEST_F(MarketFakeTest, OnlyTheEntriesInViewAreBuiltAndScrollingBuildsTheRest)
+{
+    FakeModel fake = makeModel([](FakeServices& services) {
+        std::vector<CatalogPluginSource> catalog;
+        for (int index = 0; index < 2000; ++index)
+            catalog.push_back(catalogEntry("cn.example.p" + std::to_string(10000 + index), "P" + std::to_string(10000 + index)));
+        services.setCatalog(std::move(catalog));
+    });
+    bool done = false;
+    fake.model->refresh(true, [&done] { done = true; });
+    // Every entry's icon is asked for, one after another.
+    ASSERT_TRUE(handleEventsUntil([&done] { return done; }, 120000));
+    MarketPage& page = showPage(*fake.model);
+
+    for (const auto layout : {MarketPage::Layout::grid, MarketPage::Layout::list}) {
+        page.setMarketLayout(layout);
+        ASSERT_TRUE(handleEventsUntil([&] { return !page.entries()->builtEntries().empty(); }));
+        const auto first = page.entries()->builtEntries();
+        EXPECT_LT(first.size(), 40u);
+        EXPECT_EQ(first.front()->source().id(), "cn.example.p10000");
+
+        auto* scrollArea = page.findChild<QScrollArea*>(QStringLiteral("marketScrollArea"));
+        QScrollBar* scrollBar = scrollArea->verticalScrollBar();
+        ASSERT_TRUE(handleEventsUntil([&] {
+            // The scroll range follows the layout switch once the scroll area has laid it out.
+            scrollBar->setValue(scrollBar->maximum());
+            const auto built = page.entries()->builtEntries();
+            return !built.empty() && built.back()->source().id() == "cn.example.p11999";
+        }));
+        EXPECT_LT(page.entries()->builtEntries().size(), 40u) << "entries out of view are let go";
+        EXPECT_EQ(entryOf(page, "cn.example.p10000"), nullptr);
+        scrollArea->verticalScrollBar()->setValue(0);
+    }
+}
+
+TEST_F(MarketFakeTest, TheGridFitsColumnsOfAtLeastTheMinimumWidthAndTheSwitchChangesTheStyle)
+{
+    FakeModel fake = makeModel([](FakeServices& services) {
+        services.setCatalog({catalogEntry("cn.example.a", "A"), catalogEntry("cn.example.b", "B"),
+                             catalogEntry("cn.example.c", "C"), catalogEntry("cn.example.d", "D")});
+    });
+    bool done = false;
+    fake.model->refresh(true, [&done] { done = true; });
+    ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+    MarketPage& page = showPage(*fake.model, {1180, 760});
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 4; }));
+
+    const int width = page.entries()->width();
+    EXPECT_EQ(page.entries()->columns(), MarketEntryGrid::columnCount(width));
+    for (MarketPluginView* card : page.entries()->builtEntries()) {
+        EXPECT_GE(card->width(), MarketEntryGrid::kMinimumCardWidth);
+        EXPECT_EQ(card->height(), MarketPluginView::kCardHeight);
+    }
+    struct Case {
+        int width;
+        int columns;
+    };
+    for (const Case& row : {Case{100, 1}, Case{336, 1}, Case{685, 1}, Case{686, 2}, Case{1036, 3}})
+        EXPECT_EQ(MarketEntryGrid::columnCount(row.width), row.columns) << row.width;
+
+    auto* layoutSwitch = page.findChild<TessraGlassSegmentedControl*>(QStringLiteral("layoutSwitch"));
+    ASSERT_NE(layoutSwitch, nullptr);
+    QTest::mouseClick(layoutSwitch->segments().at(1), Qt::LeftButton);
+    EXPECT_EQ(page.marketLayout(), MarketPage::Layout::list);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 4; }));
+    for (MarketPluginView* row : page.entries()->builtEntries())
+        EXPECT_EQ(row->style(), MarketPluginView::Style::row);
+
+    // A page made anew starts in the grid.
+    MarketPage& again = showPage(*fake.model);
+    EXPECT_EQ(again.marketLayout(), MarketPage::Layout::grid);
+}
+
+TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
+{
+    FakeModel fake = makeModel([&](FakeServices& services) {
+        services.setCatalog({catalogEntry("cn.example.fresh", "Fresh"), catalogEntry("cn.example.current", "Current"),
+                             catalogEntry("cn.example.outdated", "Outdated"), catalogEntry("cn.example.off", "Off"),
+                             catalogEntry("cn.example.beta", "Beta only", {declaration("hosts.write", PermissionRisk::high)},
+                                          UpdateChannel::beta)});
+        services.setInstalled({fakeInstallation("cn.example.current", "Current"),
+                               fakeInstallation("cn.example.outdated", "Outdated"),
+                               fakeInstallation("cn.example.off", "Off", "1.0.0", false)});
+        services.setNavigationEntries({fakeNavigationEntry("cn.example.current", "Current"),
+                                       fakeNavigationEntry("cn.example.outdated", "Outdated")});
+        services.setUpdates({PluginUpdate{.id = "cn.example.outdated",
+                                         .currentVersion = "1.0.0",
+                                         .latestVersion = "2.0.0",
+                                         .releaseNotes = std::nullopt,
+                                         .mandatory = false,
+                                         .compatible = true,
+                                         .reason = std::nullopt}});
+    });
+    bool done = false;
+    fake.model->refresh(true, [&done] { done = true; });
+    ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+    MarketPage& page = showPage(*fake.model);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 5; }));
+
+    struct Case {
+        std::string id;
+        bool install, open, openEnabled, update, installedPill, updatePill;
+    };
+    const std::vector<Case> cases{
+        {"cn.example.fresh", true, false, false, false, false, false},
+        {"cn.example.current", false, true, true, false, true, false},
+        {"cn.example.outdated", false, true, true, true, true, true},
+        {"cn.example.off", false, true, false, false, true, false},
+        {"cn.example.beta", true, false, false, false, false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.id);
+        MarketPluginView* entry = entryOf(page, row.id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(buttonOf(*entry, QStringLiteral("installButton")) != nullptr, row.install);
+        QAbstractButton* open = buttonOf(*entry, QStringLiteral("openButton"));
+        EXPECT_EQ(open != nullptr, row.open);
+        if (open) {
+            EXPECT_EQ(open->isEnabled(), row.openEnabled);
+        }
+        EXPECT_EQ(buttonOf(*entry, QStringLiteral("updateButton")) != nullptr, row.update);
+        EXPECT_EQ(entry->findChild<QWidget*>(QStringLiteral("installedPill")) != nullptr, row.installedPill);
+        EXPECT_EQ(entry->findChild<QWidget*>(QStringLiteral("updatePill")) != nullptr, row.updatePill);
+    }
+
+    // Only beta versions: catalogue texts, no size, no risks, the catalogue's version.
+    MarketPluginView* beta = entryOf(page, "cn.example.beta");
+    EXPECT_EQ(textOf(*beta, "entryName"), QStringLiteral("Beta only"));
+    EXPECT_EQ(beta->findChild<TessraText*>(QStringLiteral("entrySize")), nullptr);
+    EXPECT_NE(beta->findChild<TessraText*>(QStringLiteral("noPermissions")), nullptr);
+    EXPECT_EQ(textOf(*beta, "entryVersion"), QStringLiteral("v1.0.0"));
+    EXPECT_EQ(textOf(*entryOf(page, "cn.example.fresh"), "entrySize"), QStringLiteral("1.5 MB"));
+
+    QTest::mouseClick(buttonOf(*entryOf(page, "cn.example.outdated"), QStringLiteral("updateButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return fake.services->count("updateFromRepository") == 1; }));
+    ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
+}
+
+TEST_F(MarketFakeTest, CatalogueTextIsShownAsPlainTextAndRefusedIconBytesShowTheCategorySymbol)
+{
+    const std::string markup = "<b>x</b><img src=file:///etc/passwd>";
+    FakeModel fake = makeModel([&](FakeServices& services) {
+        CatalogPluginSource hostile = catalogEntry("cn.example.hostile", markup,
+                                                   {declaration("hosts.write", PermissionRisk::high, markup)});
+        hostile.plugin.versions.front().manifest.name = markup;
+        hostile.plugin.versions.front().manifest.description = markup;
+        hostile.plugin.publisher.name = markup;
+        services.setCatalog({hostile, catalogEntry("cn.example.picture", "Picture")});
+        services.setIcon("cn.example.hostile", "GIF89a not a picture we read");
+        services.setIcon("cn.example.picture", pngBytes());
+    });
+    bool done = false;
+    fake.model->refresh(true, [&done] { done = true; });
+    ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+    MarketPage& page = showPage(*fake.model);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+
+    MarketPluginView* hostile = entryOf(page, "cn.example.hostile");
+    for (const char* name : {"entryName", "entryPublisher", "entryDescription"}) {
+        auto* label = hostile->findChild<TessraText*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->fullText(), QString::fromStdString(markup)) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    EXPECT_FALSE(hostile->findChild<PluginIconView*>(QStringLiteral("entryIcon"))->isShowingPicture());
+    EXPECT_TRUE(entryOf(page, "cn.example.picture")->findChild<PluginIconView*>(QStringLiteral("entryIcon"))->isShowingPicture());
+
+    InstallSheet sheet(fake.model.get(), {"cn.example.hostile"}, window);
+    sheet.show();
+    EXPECT_EQ(textOf(sheet, "sheetTitle"), QString::fromStdString(markup));
+    EXPECT_EQ(textOf(sheet, "capabilityReason"), QString::fromStdString(markup));
+    EXPECT_EQ(sheet.findChild<TessraText*>(QStringLiteral("sheetTitle"))->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MarketFakeTest, AnEntryKeepsItsWidgetAndHoverWhileTheListAroundItChanges)
+{
+    FakeModel fake = makeModel([](FakeServices& services) {
+        services.setCatalog({catalogEntry("cn.example.c", "C"), catalogEntry("cn.example.d", "D")});
+    });
+    const auto refreshed = [&] {
+        bool done = false;
+        fake.model->refresh(true, [&done] { done = true; });
+        return handleEventsUntil([&done] { return done; });
+    };
+    ASSERT_TRUE(refreshed());
+    MarketPage& page = showPage(*fake.model);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+    QPointer<MarketPluginView> kept = entryOf(page, "cn.example.c");
+    ASSERT_TRUE(kept);
+    const QRect before = kept->geometry();
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), kept->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(kept, &enter);
+    EXPECT_TRUE(kept->isHovering());
+
+    fake.services->setCatalog({catalogEntry("cn.example.a", "A"), catalogEntry("cn.example.c", "C")});
+    ASSERT_TRUE(refreshed());
+    ASSERT_TRUE(handleEventsUntil([&] { return entryOf(page, "cn.example.a") != nullptr; }));
+    EXPECT_EQ(entryOf(page, "cn.example.d"), nullptr);
+    ASSERT_TRUE(kept) << "the entry that stays keeps its widget";
+    EXPECT_EQ(entryOf(page, "cn.example.c"), kept.data());
+    EXPECT_TRUE(kept->isHovering());
+    EXPECT_GT(kept->geometry().left(), before.left()) << "moved to its new place, the second column";
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(kept, &leave);
+    EXPECT_FALSE(kept->isHovering());
+}
+
+TEST(MarketCategorySymbol, MatchesTheKnownCategoriesExactly)
+{
+    struct Case {
+        const char* category;
+        const char* symbol;
+    };
+    for (const Case& row : {Case{"network", "globe.americas"}, Case{"files", "doc.text"},
+                            Case{"productivity", "bolt.circle"}, Case{"system", "info.circle"},
+                            Case{"Network", "puzzlepiece.extension"}, Case{"", "puzzlepiece.extension"},
+                            Case{"games", "puzzlepiece.extension"}})
+        EXPECT_EQ(categorySymbol(row.category), QString::fromLatin1(row.symbol)) << row.category;
+}
+
+} // namespace
+} // namespace tessra::test
