@@ -77,6 +77,19 @@ TEST(MultiAppRemove, RemovesTheFilesRecordAndAppletAndRecordsATask)
     }
 }
 
+TEST(MultiAppRemove, KeepingDataDeeperInTheInstanceKeepsTheFoldersOnTheWay)
+{
+    InstanceFixture fixture;
+    writeFile(fixture.directory() / "Data/Profile/state", "kept");
+        auto instance = fixture.stored();
+    instance.dataPath = FileUrl{fixture.directory() / "Data/Profile", true};
+    fixture.service.store().upsertInstance(instance);
+    fixture.service.removeInstance(fixture.instance.id, false, true);
+    EXPECT_EQ(readFile(fixture.directory() / "Data/Profile/state"), "kept");
+    EXPECT_FALSE(fs::exists(fixture.directory() / "Versions"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fixture.directory() / "Current")));
+}
+
 TEST(MultiAppRemove, AFailedBackupFirstRemovesNothing)
 {
     InstanceFixture fixture;
