@@ -286,6 +286,11 @@ void MultiAppStore::removeInstance(const Uuid& id)
                              [&](auto& records) { std::erase_if(records, [&](const auto& r) { return r.id == id; }); });
 }
 
+void MultiAppStore::updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit)
+{
+    change<MultiAppInstance>(kInstancesFile, "instances", edit);
+}
+
 std::vector<MultiAppTaskRecord> MultiAppStore::loadTasks() const
 {
     const std::lock_guard guard(m_mutex);

@@ -70,6 +70,9 @@ public:
     void upsertInstance(const MultiAppInstance& instance);
     /// Writes the file without the record, also when there was none.
     void removeInstance(const Uuid& id);
+    /// Reads, changes and writes every record under the locks, so a record another store
+    /// adds meanwhile is not lost.
+    void updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);
 
     [[nodiscard]] std::vector<MultiAppTaskRecord> loadTasks() const;
     /// Replaces the task of the same id where it stands, else appends it; keeps the last 200.
