@@ -503,4 +503,34 @@ void MultiAppService::pruneVersions(const MultiAppInstance& instance, int keep) 
     }
 }
 
+std::vector<MultiAppUpdateDetection> MultiAppService::checkUpdates() noexcept
+{
+    return updater().checkUpdates();
+}
+
+MultiAppUpdatePlan MultiAppService::updatePlan(std::string_view target)
+{
+    return updater().updatePlan(target);
+}
+
+MultiAppUpdatePlanItem MultiAppService::updatePlanItem(const MultiAppInstance& instance, const MultiAppApplication& source)
+{
+    return updater().updatePlanItem(instance, source);
+}
+
+MultiAppUpdateRecord MultiAppService::applyUpdate(const Uuid& instanceID, bool dryRun, std::string_view source)
+{
+    return updater().applyUpdate(instanceID, dryRun, source);
+}
+
+MultiAppInstance MultiAppService::rebundleInstance(const Uuid& id)
+{
+    return updater().rebundleInstance(id);
+}
+
+MultiAppUpdater MultiAppService::updater()
+{
+    return MultiAppUpdater(*this, MultiAppUpdater::Hooks{});
+}
+
 } // namespace tessra

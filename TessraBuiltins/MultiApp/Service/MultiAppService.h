@@ -12,6 +12,7 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningPlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningSummary.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppUpdater.h"
 #include "TessraCore/Foundation/JSONFields.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraCore/Host/DoctorCheck.h"
@@ -125,6 +126,15 @@ public:
     [[nodiscard]] static std::vector<std::filesystem::path> versionDirectories(const MultiAppInstance& instance) noexcept;
     /// Removes all but the `keep` (at least 2) newest folders, never the one `Current` names.
     static void pruneVersions(const MultiAppInstance& instance, int keep) noexcept;
+
+    // Updates of clones (`MultiAppUpdater`).
+    [[nodiscard]] std::vector<MultiAppUpdateDetection> checkUpdates() noexcept;
+    [[nodiscard]] MultiAppUpdatePlan updatePlan(std::string_view target);
+    [[nodiscard]] MultiAppUpdatePlanItem updatePlanItem(const MultiAppInstance& instance, const MultiAppApplication& source);
+    MultiAppUpdateRecord applyUpdate(const Uuid& instanceID, bool dryRun, std::string_view source);
+    MultiAppInstance rebundleInstance(const Uuid& id);
+    /// The updater over this service, with its process check and backup.
+    [[nodiscard]] MultiAppUpdater updater();
 
 private:
     MultiAppStore m_store;
