@@ -14,6 +14,8 @@
 #include "TessraBuiltins/MultiApp/Identity/MultiAppScanner.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceCreator.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceProcesses.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
 #include "TessraCore/Foundation/PluginPaths.h"
@@ -531,6 +533,84 @@ MultiAppInstance MultiAppService::rebundleInstance(const Uuid& id)
 MultiAppUpdater MultiAppService::updater()
 {
     return MultiAppUpdater(*this, MultiAppUpdater::Hooks{});
+}
+
+// Instance creation, processes and Launchpad applets.
+
+fs::path MultiAppService::standardizedPath(const fs::path& path)
+{
+    return standardized(path);
+}
+
+MultiAppCreatePlan MultiAppService::createPlan(const MultiAppApplication& application, std::string_view name,
+                                               std::optional<MultiAppEngine> engine,
+                                               const std::optional<fs::path>& destination, const Uuid& instanceID)
+{
+    return MultiAppInstanceCreator(*this).plan(application, name, engine, destination, instanceID);
+}
+
+MultiAppCreatePlan MultiAppService::createPlan(std::string_view target, std::string_view name,
+                                               std::optional<MultiAppEngine> engine,
+                                               const std::optional<fs::path>& destination, const Uuid& instanceID)
+{
+    const auto application = resolveApplication(target);
+    if (!application)
+        throw MultiAppError::notFound(std::string(target));
+    return createPlan(*application, name, engine, destination, instanceID);
+}
+
+MultiAppInstance MultiAppService::createInstance(const MultiAppCreatePlan& plan, const std::optional<fs::path>& iconSource)
+{
+    return MultiAppInstanceCreator(*this).create(plan, iconSource);
+}
+
+MultiAppInstance MultiAppService::createInstance(std::string_view target, std::string_view name,
+                                                 std::optional<MultiAppEngine> engine,
+                                                 const std::optional<fs::path>& destination,
+                                                 const std::optional<fs::path>& iconSource)
+{
+    return createInstance(createPlan(target, name, engine, destination, Uuid::random()), iconSource);
+}
+
+std::optional<FileUrl> MultiAppService::installInstanceIcon(const std::optional<fs::path>& source,
+                                                            const fs::path& instanceDirectory) const noexcept
+{
+    return MultiAppInstanceCreator::installInstanceIcon(source, instanceDirectory, m_tools);
+}
+
+MultiAppProcessManager MultiAppService::processManager() const
+{
+    return MultiAppProcessManager(m_tools);
+}
+
+MultiAppLaunchResult MultiAppService::launchInstance(const Uuid& id, const std::vector<std::string>& arguments, bool dryRun)
+{
+    return MultiAppInstanceProcesses(*this).launch(id, arguments, dryRun);
+}
+
+MultiAppStopResult MultiAppService::stopInstance(const Uuid& id)
+{
+    return MultiAppInstanceProcesses(*this).stop(id);
+}
+
+bool MultiAppService::isRunning(const MultiAppInstance& instance)
+{
+    return MultiAppInstanceProcesses(*this).isRunning(instance);
+}
+
+MultiAppStatusSnapshot MultiAppService::status()
+{
+    return MultiAppInstanceProcesses(*this).status();
+}
+
+FileUrl MultiAppService::addToLaunchpad(const Uuid& instanceID)
+{
+    return MultiAppInstanceProcesses(*this).addToLaunchpad(instanceID);
+}
+
+void MultiAppService::removeFromLaunchpad(const Uuid& instanceID)
+{
+    MultiAppInstanceProcesses(*this).removeFromLaunchpad(instanceID);
 }
 
 } // namespace tessra

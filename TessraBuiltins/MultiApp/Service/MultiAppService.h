@@ -13,6 +13,11 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningSummary.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppUpdater.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppCreatePlan.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppLaunchResult.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppStatusSnapshot.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppStopResult.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppProcessManager.h"
 #include "TessraCore/Foundation/JSONFields.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraCore/Host/DoctorCheck.h"
@@ -135,6 +140,38 @@ public:
     MultiAppInstance rebundleInstance(const Uuid& id);
     /// The updater over this service, with its process check and backup.
     [[nodiscard]] MultiAppUpdater updater();
+
+    // Instance creation, processes and Launchpad applets.
+    /// A path as the service compares it: absolute, "." and ".." resolved, no final "/".
+    [[nodiscard]] static std::filesystem::path standardizedPath(const std::filesystem::path& path);
+    /// Plans an instance without touching anything; `engine` absent means the recommended
+    /// one. Throws `MultiAppError` incompatible for a refused engine.
+    [[nodiscard]] MultiAppCreatePlan createPlan(const MultiAppApplication& application, std::string_view name,
+                                                std::optional<MultiAppEngine> engine,
+                                                const std::optional<std::filesystem::path>& destination,
+                                                const Uuid& instanceID);
+    /// As above for the application `target` names; throws notFound with the target.
+    [[nodiscard]] MultiAppCreatePlan createPlan(std::string_view target, std::string_view name,
+                                                std::optional<MultiAppEngine> engine,
+                                                const std::optional<std::filesystem::path>& destination,
+                                                const Uuid& instanceID);
+    /// Makes and records the planned instance; throws `MultiAppError`, leaving nothing it made.
+    MultiAppInstance createInstance(const MultiAppCreatePlan& plan, const std::optional<std::filesystem::path>& iconSource);
+    /// Plans with a new UUID and creates in one call.
+    MultiAppInstance createInstance(std::string_view target, std::string_view name, std::optional<MultiAppEngine> engine,
+                                    const std::optional<std::filesystem::path>& destination,
+                                    const std::optional<std::filesystem::path>& iconSource);
+    /// `Metadata/InstanceIcon.icns` from a picture; nothing when none can be made. Never throws.
+    [[nodiscard]] std::optional<FileUrl> installInstanceIcon(const std::optional<std::filesystem::path>& source,
+                                                             const std::filesystem::path& instanceDirectory) const noexcept;
+    [[nodiscard]] MultiAppProcessManager processManager() const;
+    MultiAppLaunchResult launchInstance(const Uuid& id, const std::vector<std::string>& arguments, bool dryRun);
+    MultiAppStopResult stopInstance(const Uuid& id);
+    [[nodiscard]] bool isRunning(const MultiAppInstance& instance);
+    [[nodiscard]] MultiAppStatusSnapshot status();
+    /// A Launchpad applet in `~/Applications` that starts the instance.
+    FileUrl addToLaunchpad(const Uuid& instanceID);
+    void removeFromLaunchpad(const Uuid& instanceID);
 
 private:
     MultiAppStore m_store;
