@@ -16,6 +16,8 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceCreator.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceProcesses.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceMaintenance.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
 #include "TessraCore/Foundation/PluginPaths.h"
@@ -142,6 +144,9 @@ MultiAppService::Functions MultiAppService::Functions::standard(const ToolPaths&
         return InstanceApplet::add(instance, command, paths);
     };
     functions.removeApplet = [](const Uuid& id) { InstanceApplet::remove(id); };
+    functions.isRunning = [paths](const MultiAppInstance& instance) {
+        return !MultiAppProcessManager(paths).processes(instance).empty();
+    };
     return functions;
 }
 
@@ -532,7 +537,11 @@ MultiAppInstance MultiAppService::rebundleInstance(const Uuid& id)
 
 MultiAppUpdater MultiAppService::updater()
 {
-    return MultiAppUpdater(*this, MultiAppUpdater::Hooks{});
+    // An instance whose processes cannot be looked at counts as running.
+    return MultiAppUpdater(*this, MultiAppUpdater::Hooks{
+        [this](const MultiAppInstance& instance) { return !m_functions.isRunning || m_functions.isRunning(instance); },
+        [this](const MultiAppInstance& instance) { return backup(instance, std::nullopt, false); },
+    });
 }
 
 // Instance creation, processes and Launchpad applets.
@@ -611,6 +620,77 @@ FileUrl MultiAppService::addToLaunchpad(const Uuid& instanceID)
 void MultiAppService::removeFromLaunchpad(const Uuid& instanceID)
 {
     MultiAppInstanceProcesses(*this).removeFromLaunchpad(instanceID);
+}
+
+// Backups, restore, rollback and the update policy.
+
+MultiAppBackupRecord MultiAppService::backup(const MultiAppInstance& instance, const std::optional<fs::path>& destination,
+                                             bool includeData)
+{
+    return MultiAppBackups(*this).backup(instance, destination, includeData);
+}
+
+MultiAppBackupRecord MultiAppService::backupInstance(const Uuid& instanceID, const std::optional<fs::path>& destination,
+                                                     bool includeData)
+{
+    return MultiAppBackups(*this).backupInstance(instanceID, destination, includeData);
+}
+
+std::vector<MultiAppBackupRecord> MultiAppService::backups(const std::optional<Uuid>& instanceID) const
+{
+    return MultiAppBackups::backups(*this, instanceID);
+}
+
+MultiAppRestoreResult MultiAppService::restoreBackup(const Uuid& backupID, bool restoreData, bool dryRun)
+{
+    return MultiAppBackups(*this).restoreBackup(backupID, restoreData, dryRun);
+}
+
+MultiAppUpdateRecord MultiAppService::rollbackInstance(const Uuid& instanceID)
+{
+    return MultiAppBackups(*this).rollbackInstance(instanceID);
+}
+
+void MultiAppService::setUpdatePolicy(MultiAppInstanceUpdatePolicy policy, const std::optional<Uuid>& instanceID)
+{
+    MultiAppBackups(*this).setUpdatePolicy(policy, instanceID);
+}
+
+// Maintenance and histories.
+
+std::vector<MultiAppInstance> MultiAppService::instances(const MultiAppApplication& application) const
+{
+    return MultiAppInstanceMaintenance::instances(*this, application);
+}
+
+MultiAppInstance MultiAppService::renameInstance(const Uuid& id, std::string_view newName)
+{
+    return MultiAppInstanceMaintenance(*this).renameInstance(id, newName);
+}
+
+void MultiAppService::removeInstance(const Uuid& id, bool backupFirst, bool keepData)
+{
+    MultiAppInstanceMaintenance(*this).removeInstance(id, backupFirst, keepData);
+}
+
+fs::path MultiAppService::instancePath(const Uuid& id) const
+{
+    return instance(id).instanceDirectory.path;
+}
+
+MultiAppIsolationComparison MultiAppService::compareIsolation(const Uuid& firstID, const Uuid& secondID) const
+{
+    return MultiAppInstanceMaintenance::compareIsolation(*this, firstID, secondID);
+}
+
+std::vector<MultiAppTaskRecord> MultiAppService::tasks() const
+{
+    return MultiAppInstanceMaintenance::tasks(*this);
+}
+
+std::vector<MultiAppUpdateRecord> MultiAppService::updateHistory(const std::optional<Uuid>& instanceID) const
+{
+    return MultiAppInstanceMaintenance::updateHistory(*this, instanceID);
 }
 
 } // namespace tessra

@@ -9,6 +9,12 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppInspection.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppIsolationReport.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppBackupRecord.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppInstanceUpdatePolicy.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppIsolationComparison.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppRestoreResult.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppTaskRecord.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppUpdateRecord.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningPlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningSummary.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
@@ -55,6 +61,10 @@ public:
             apply;
         std::function<FileUrl(const MultiAppInstance&, const std::vector<std::string>&)> addApplet;
         std::function<void(const Uuid&)> removeApplet;
+        /// Whether a process of the instance runs; `standard()` asks the process listing.
+        /// Unbound, every instance counts as running, so no operation replaces or removes
+        /// the files of an instance it could not look at.
+        std::function<bool(const MultiAppInstance&)> isRunning;
 
         /// The subsystem's own functions, running tools from `paths`.
         [[nodiscard]] static Functions standard(const ToolPaths& paths = ToolPaths());
@@ -172,6 +182,26 @@ public:
     /// A Launchpad applet in `~/Applications` that starts the instance.
     FileUrl addToLaunchpad(const Uuid& instanceID);
     void removeFromLaunchpad(const Uuid& instanceID);
+    [[nodiscard]] const MultiAppStore& store() const noexcept { return m_store; }
+
+    // Backups, restore, rollback and the update policy (`MultiAppBackups`).
+    MultiAppBackupRecord backup(const MultiAppInstance& instance, const std::optional<std::filesystem::path>& destination,
+                                bool includeData);
+    MultiAppBackupRecord backupInstance(const Uuid& instanceID, const std::optional<std::filesystem::path>& destination,
+                                        bool includeData);
+    [[nodiscard]] std::vector<MultiAppBackupRecord> backups(const std::optional<Uuid>& instanceID = std::nullopt) const;
+    MultiAppRestoreResult restoreBackup(const Uuid& backupID, bool restoreData, bool dryRun);
+    MultiAppUpdateRecord rollbackInstance(const Uuid& instanceID);
+    void setUpdatePolicy(MultiAppInstanceUpdatePolicy policy, const std::optional<Uuid>& instanceID = std::nullopt);
+
+    // Maintenance and histories (`MultiAppInstanceMaintenance`).
+    [[nodiscard]] std::vector<MultiAppInstance> instances(const MultiAppApplication& application) const;
+    MultiAppInstance renameInstance(const Uuid& id, std::string_view newName);
+    void removeInstance(const Uuid& id, bool backupFirst, bool keepData);
+    [[nodiscard]] std::filesystem::path instancePath(const Uuid& id) const;
+    [[nodiscard]] MultiAppIsolationComparison compareIsolation(const Uuid& firstID, const Uuid& secondID) const;
+    [[nodiscard]] std::vector<MultiAppTaskRecord> tasks() const;
+    [[nodiscard]] std::vector<MultiAppUpdateRecord> updateHistory(const std::optional<Uuid>& instanceID = std::nullopt) const;
 
 private:
     MultiAppStore m_store;

@@ -299,6 +299,11 @@ bool MultiAppStore::changeReadableInstances(const std::function<void(std::vector
     return true;
 }
 
+void MultiAppStore::updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit)
+{
+    change<MultiAppInstance>(kInstancesFile, "instances", edit);
+}
+
 std::vector<MultiAppTaskRecord> MultiAppStore::loadTasks() const
 {
     const std::lock_guard guard(m_mutex);

@@ -74,6 +74,9 @@ public:
     /// locks. A file that does not read is left as it is and false returned; a missing
     /// file reads as no records and is written.
     bool changeReadableInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);
+    /// Reads, changes and writes every record under the locks, so a record another store
+    /// adds meanwhile is not lost.
+    void updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);
 
     [[nodiscard]] std::vector<MultiAppTaskRecord> loadTasks() const;
     /// Replaces the task of the same id where it stands, else appends it; keeps the last 200.

@@ -5,7 +5,7 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppTaskRecord.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
-#include "TessraBuiltins/MultiApp/Service/MultiAppStagingLock.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
 
 #include <algorithm>
@@ -316,11 +316,8 @@ MultiAppUpdatePlan MultiAppUpdater::updatePlan(std::string_view target)
     const MultiAppApplication source = m_service.functions().inspect(application->path, true).value_or(*application);
 
     MultiAppUpdatePlan plan{source.bundleIdentifier, source.name, source.path, source.version, source.version, {}, {}};
-    for (const auto& instance : m_service.instances()) {
-        if (instance.originalApplicationID == application->id
-            || instance.originalBundleIdentifier == source.bundleIdentifier)
-            plan.items.push_back(updatePlanItem(instance, source));
-    }
+    for (const auto& instance : m_service.instances(source))
+        plan.items.push_back(updatePlanItem(instance, source));
     if (plan.items.empty())
         plan.warnings.emplace_back("该应用还没有多开实例。");
     return plan;
@@ -351,7 +348,7 @@ MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool d
     if (instance.engine != MultiAppEngine::clone)
         throw MultiAppError::incompatible(std::string(localizedName(instance.engine))
                                           + " 引擎直接使用原版应用，无需同步应用文件。");
-    const MultiAppStagingLock lock(m_service.storageDirectory(), instanceID);
+    const MultiAppInstanceLock lock(m_service.storageDirectory(), instanceID);
     const auto application = m_service.functions().inspect(instance.sourceApplicationPath, true);
     if (!application)
         throw MultiAppError::updateFailed("无法读取原版应用：" + instance.sourceApplicationPath.path.string());
@@ -477,7 +474,7 @@ MultiAppInstance MultiAppUpdater::rebundleInstance(const Uuid& id)
     const MultiAppInstance instance = m_service.instance(id);
     if (instance.engine != MultiAppEngine::clone)
         throw MultiAppError::incompatible(std::string(localizedName(instance.engine)) + " 引擎没有可重建的应用副本。");
-    const MultiAppStagingLock lock(m_service.storageDirectory(), id);
+    const MultiAppInstanceLock lock(m_service.storageDirectory(), id);
     if (isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先退出后再重建身份。");
     const fs::path application = instance.applicationPath.path;

@@ -1,5 +1,5 @@
 #include "TessraBuiltins/MultiApp/Identity/MultiAppIdentityEngine.h"
-#include "TessraBuiltins/MultiApp/Service/MultiAppStagingLock.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppUpdater.h"
 #include "tests/TessraBuiltins/MultiAppIdentity/IdentityFixtures.h"
 #include "tests/TessraBuiltins/MultiAppUpdates/UpdateFixtures.h"
@@ -190,7 +190,7 @@ TEST_F(MultiAppApplyUpdate, RefusalsAndADryRunWriteNothing)
     EXPECT_EQ(errorOf([&] { (void)updater(true).rebundleInstance(clone.id); }),
               "任务仍在运行：实例正在运行，请先退出后再重建身份。");
     {
-        const MultiAppStagingLock held(data(), clone.id);
+        const MultiAppInstanceLock held(data(), clone.id);
         for (auto call : std::vector<std::function<void()>>{[&] { (void)updater().applyUpdate(clone.id, false, "cli"); },
                                                            [&] { (void)updater().rebundleInstance(clone.id); }})
             EXPECT_EQ(errorOf(call), "任务仍在运行：该实例正有其他操作进行中，请稍后再试。");

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "TessraBuiltins/MultiApp/Records/MultiAppBackupRecord.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppInstanceUpdatePolicy.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppRestoreResult.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppUpdateRecord.h"
+#include "TessraCore/Foundation/ISO8601.h"
+#include "TessraCore/Foundation/Uuid.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessra {
+
+class MultiAppService;
+
+/// Backups of instances into `Backups/<instance UUID>/<yyyyMMdd-HHmmss>/` with a
+/// manifest, their listing, restore after a safety backup, rollback of a clone to an
+/// older version folder, and the update policy. Synchronous; copies may run tools for
+/// up to 20 s per folder. Restore and rollback hold the instance's lock for their run.
+class MultiAppBackups final {
+public:
+    /// The clock, the name suffixes and the file operations, replaceable for tests.
+    struct Options {
+        std::function<TimePoint()> now;
+        /// Four upper-case hexadecimal digits for a backup folder whose stamp is taken.
+        std::function<std::string()> drawSuffix;
+        /// Copies a folder to a destination that does not exist yet.
+        std::function<void(const std::filesystem::path&, const std::filesystem::path&)> copy;
+        /// Moves an entry to a name that must be free; never replaces anything.
+        std::function<void(const std::filesystem::path&, const std::filesystem::path&)> move;
+
+        /// The system clock, random suffixes, the service's copy and no-replace renames
+        /// (a copy where the rename would cross file systems).
+        [[nodiscard]] static Options standard(const MultiAppService& service);
+    };
+
+    explicit MultiAppBackups(MultiAppService& service);
+    MultiAppBackups(MultiAppService& service, Options options);
+
+    /// Copies `Versions`, `Metadata`, `Config` (and `Data` with `includeData`) of the
+    /// instance directory into a new backup folder below `destination` (default the data
+    /// directory's `Backups`), writes `manifest.json` and records it. Throws
+    /// `MultiAppError` (backupFailed for file errors); a failure leaves no folder.
+    MultiAppBackupRecord backup(const MultiAppInstance& instance, const std::optional<std::filesystem::path>& destination,
+                                bool includeData);
+    /// Looks the instance up, then `backup`.
+    MultiAppBackupRecord backupInstance(const Uuid& instanceID, const std::optional<std::filesystem::path>& destination,
+                                        bool includeData);
+    /// Newest first; only that instance's when an id is given.
+    [[nodiscard]] static std::vector<MultiAppBackupRecord> backups(const MultiAppService& service,
+                                                                  const std::optional<Uuid>& instanceID);
+    /// Puts the backup's folders back after a safety backup with data. Every replaced
+    /// entry waits under a hidden name until all are in place and the record is saved; a
+    /// failure puts them all back. Throws `MultiAppError`.
+    MultiAppRestoreResult restoreBackup(const Uuid& backupID, bool restoreData, bool dryRun);
+    /// Points a clone's `Current` at the newest version folder it does not name now.
+    /// Throws `MultiAppError`, or the file error of the switch or the record's save.
+    MultiAppUpdateRecord rollbackInstance(const Uuid& instanceID);
+    /// Without an id: the default policy and every instance's; with one: that instance's.
+    /// Throws the store's write error.
+    void setUpdatePolicy(MultiAppInstanceUpdatePolicy policy, const std::optional<Uuid>& instanceID);
+
+    /// Whether a process of the instance runs, as the service's functions find it; an
+    /// instance counts as running when the service has no way to look.
+    [[nodiscard]] static bool hasRunningProcess(const MultiAppService& service, const MultiAppInstance& instance);
+
+private:
+    [[nodiscard]] std::filesystem::path makeBackupFolder(const std::filesystem::path& parent, TimePoint time) const;
+    /// Switches `Current` after a restore when the version it names is not the backup's,
+    /// or is gone; true when it switched.
+    bool repairCurrent(const MultiAppInstance& instance, const MultiAppBackupRecord& record) const;
+
+    MultiAppService& m_service;
+    Options m_options;
+};
+
+} // namespace tessra

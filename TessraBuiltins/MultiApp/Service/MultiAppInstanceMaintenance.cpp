@@ -1,0 +1,201 @@
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceMaintenance.h"
+
+#include "Platform/Files/SafePathComponent.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
+#include "TessraCore/Foundation/UnicodeText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace tessra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kContainersMark = "/Library/Containers/";
+
+fs::path standardized(const fs::path& path)
+{
+    fs::path normal = fs::absolute(path).lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
+/// `path` lies strictly inside `folder` (both standardised).
+bool liesInside(const fs::path& path, const fs::path& folder)
+{
+    const std::string text = path.string();
+    const std::string prefix = folder.string() + "/";
+    return text.size() > prefix.size() && text.starts_with(prefix);
+}
+
+/// The instance's own folder: a real directory, not a link, named by the instance's UUID.
+bool isOwnInstanceDirectory(const fs::path& directory, const Uuid& id)
+{
+    std::error_code error;
+    const auto status = fs::symlink_status(directory, error);
+    return !error && fs::is_directory(status) && directory.filename() == id.text();
+}
+
+/// The resources in text order (code points of the canonical form), each once.
+std::vector<std::string> inTextOrder(const std::vector<std::string>& resources)
+{
+    std::map<std::string, std::string> byCanonical;
+    for (const auto& resource : resources)
+        byCanonical.try_emplace(canonicalForm(resource), resource);
+    std::vector<std::string> ordered;
+    for (auto& [canonical, resource] : byCanonical)
+        ordered.push_back(std::move(resource));
+    return ordered;
+}
+
+bool lists(const std::vector<std::string>& resources, const std::string& resource)
+{
+    const std::string canonical = canonicalForm(resource);
+    return std::ranges::any_of(resources, [&](const std::string& r) { return canonicalForm(r) == canonical; });
+}
+
+void removeEntry(const fs::path& path) noexcept
+{
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+} // namespace
+
+MultiAppInstanceMaintenance::MultiAppInstanceMaintenance(MultiAppService& service)
+    : m_service(service)
+{
+}
+
+std::vector<MultiAppInstance> MultiAppInstanceMaintenance::instances(const MultiAppService& service,
+                                                                     const MultiAppApplication& application)
+{
+    auto records = service.instances();
+    std::erase_if(records, [&](const MultiAppInstance& r) {
+        return r.originalApplicationID != application.id && r.originalBundleIdentifier != application.bundleIdentifier;
+    });
+    return records;
+}
+
+MultiAppInstance MultiAppInstanceMaintenance::renameInstance(const Uuid& id, std::string_view newName)
+{
+    const std::string name(trimmedWhitespace(newName));
+    if (name.empty())
+        throw MultiAppError::invalidArguments("实例名称不能为空。");
+    MultiAppInstance instance = m_service.instance(id);
+    instance.name = name;
+    instance.updatedAt = MultiAppDate::now();
+    m_service.store().upsertInstance(instance);
+    m_service.store().appendLog("重命名实例 " + id.text() + " → " + name);
+    return instance;
+}
+
+void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, bool keepData)
+{
+    MultiAppStore& store = m_service.store();
+    const fs::path directory = standardized(instance.instanceDirectory.path);
+    const fs::path data = standardized(instance.dataPath.path);
+    if (!isOwnInstanceDirectory(directory, instance.id)) {
+        store.appendLog("跳过删除 " + directory.string() + "：不是该实例自己的目录");
+    } else if (!keepData) {
+        removeEntry(directory);
+    } else if (liesInside(data, directory)) {
+        std::error_code error;
+        for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+            const fs::path path = standardized(entry->path());
+            // The data folder stays, and so does every folder on the way to it.
+            if (path != data && !liesInside(data, path))
+                removeEntry(path);
+        }
+    }
+    if (keepData || data.string().find(kContainersMark) == std::string::npos || liesInside(data, directory) || data == directory)
+        return;
+    const bool ownContainerFolder = isSafePathComponent(instance.originalBundleIdentifier)
+        && data == standardized(MultiAppService::containerDataDirectory(instance.originalBundleIdentifier, instance.id));
+    if (ownContainerFolder)
+        removeEntry(data);
+    else
+        store.appendLog("跳过删除 " + data.string() + "：不是该实例自己的容器数据目录");
+}
+
+void MultiAppInstanceMaintenance::removeInstance(const Uuid& id, bool backupFirst, bool keepData)
+{
+    MultiAppInstance instance = m_service.instance(id);
+    if (MultiAppBackups::hasRunningProcess(m_service, instance))
+        throw MultiAppError::taskRunning("实例正在运行，请先停止后再删除。");
+    const MultiAppInstanceLock lock(m_service.storageDirectory(), id);
+    instance = m_service.instance(id);
+    if (backupFirst)
+        (void)m_service.backup(instance, std::nullopt, true);
+
+    removeFiles(instance, keepData);
+    MultiAppStore& store = m_service.store();
+    store.removeInstance(id);
+    try {
+        if (m_service.functions().removeApplet)
+            m_service.functions().removeApplet(id);
+    } catch (const std::exception&) {
+        // A leftover applet does not bring the instance back.
+    }
+    std::string line = "删除实例 " + instance.name + "（" + id.text() + "）";
+    if (keepData)
+        line += "，保留数据：" + instance.dataPath.path.string();
+    store.appendLog(line);
+    const MultiAppDate now = MultiAppDate::now();
+    try {
+        store.upsertTask(MultiAppTaskRecord{Uuid::random(), "remove", "service", id.text(), MultiAppTaskStatus::completed,
+                                            1.0, "已删除 " + instance.name + (keepData ? "，数据已保留" : ""), now, now,
+                                            now});
+    } catch (const std::exception&) {
+    }
+}
+
+MultiAppIsolationComparison MultiAppInstanceMaintenance::compareIsolation(const MultiAppService& service,
+                                                                          const Uuid& firstID, const Uuid& secondID)
+{
+    const auto& report = service.functions().report;
+    MultiAppIsolationComparison comparison;
+    comparison.first = report(service.instance(firstID));
+    comparison.second = report(service.instance(secondID));
+    comparison.levelDifference = comparison.first.level - comparison.second.level;
+    const auto& first = comparison.first.sharedResources;
+    const auto& second = comparison.second.sharedResources;
+    for (const auto& resource : inTextOrder(first)) {
+        (lists(second, resource) ? comparison.sharedByBoth : comparison.exclusivelySharedByFirst).push_back(resource);
+    }
+    for (const auto& resource : inTextOrder(second)) {
+        if (!lists(first, resource))
+            comparison.exclusivelySharedBySecond.push_back(resource);
+    }
+    return comparison;
+}
+
+std::vector<MultiAppTaskRecord> MultiAppInstanceMaintenance::tasks(const MultiAppService& service)
+{
+    auto records = service.store().loadTasks();
+    std::ranges::stable_sort(records, [](const auto& a, const auto& b) { return a.createdAt > b.createdAt; });
+    return records;
+}
+
+std::vector<MultiAppUpdateRecord> MultiAppInstanceMaintenance::updateHistory(const MultiAppService& service,
+                                                                             const std::optional<Uuid>& instanceID)
+{
+    auto records = service.store().loadUpdates();
+    // Reversed, a stable sort by time keeps the later record first among equal times.
+    std::ranges::reverse(records);
+    std::ranges::stable_sort(records, [](const MultiAppUpdateRecord& a, const MultiAppUpdateRecord& b) {
+        return a.completedAt.value_or(a.startedAt) > b.completedAt.value_or(b.startedAt);
+    });
+    if (instanceID)
+        std::erase_if(records, [&](const MultiAppUpdateRecord& r) { return r.instanceID != *instanceID; });
+    return records;
+}
+
+} // namespace tessra
