@@ -230,6 +230,59 @@ TEST_F(MultiAppCommandsTest, BackupAndRollbackOfAClone)
     EXPECT_EQ(rollback.data->objectValue()->at("newVersion"), JSONValue("1.0"));
 }
 
+TEST_F(MultiAppCommandsTest, ApplicationsAreScannedAndInspectedByPath)
+{
+    grant();
+    const auto scan = run("multiapp.app.scan");
+    EXPECT_EQ(scan.message, "扫描完成，共 " + std::to_string(scan.data->arrayValue()->size()) + " 个应用");
+
+    const fs::path bundle = makeBundle(m_root / "apps/Foo.app", "com.example.foo", "2.0", "200");
+    const auto info = run("multiapp.app.info", {bundle.string()});
+    EXPECT_EQ(info.message, "Foo 2.0 (200)");
+    const auto inspection = MultiAppService(data()).inspection(bundle.string());
+    EXPECT_EQ(info.data, JSONValue::encode(inspection, false));
+
+    const auto inspect = run("multiapp.inspect", {bundle.string()});
+    EXPECT_EQ(inspect.message, "兼容性 " + std::string(rawValue(inspection.compatibility.grade)) + "，推荐 "
+                                   + std::string(localizedName(inspection.compatibility.recommendedEngine)));
+}
+
+TEST_F(MultiAppCommandsTest, ALaunchPassesNoFurtherArgument)
+{
+    grant();
+    const fs::path bundle = makeBundle(m_root / "apps/Foo.app", "com.example.foo", "2.0", "200");
+    auto isolated = addIsolated();
+    isolated.applicationPath = isolated.sourceApplicationPath = FileUrl{bundle, true};
+    MultiAppStore(data()).upsertInstance(isolated);
+
+    const auto launch = run("multiapp.launch", {isolated.id.text(), "--extra"});
+    EXPECT_TRUE(launch.success);
+    const auto& command = launch.data->objectValue()->at("command");
+    ASSERT_TRUE(command.stringValue());
+    EXPECT_NE(command.stringValue()->find(bundle.string()), std::string::npos);
+    EXPECT_EQ(command.stringValue()->find("--extra"), std::string::npos);
+}
+
+TEST_F(MultiAppCommandsTest, AnUpdateAndARebundleThroughTheRealScannerAndSigning)
+{
+    grant();
+    auto clone = addClone();
+    const fs::path source = makeBundle(m_root / "apps/Foo.app", clone.originalBundleIdentifier, "1.2", "120");
+    clone.sourceApplicationPath = FileUrl{source, true};
+    MultiAppStore(data()).upsertInstance(clone);
+
+    const auto update = run("multiapp.update.apply", {clone.id.text()});
+    EXPECT_EQ(update.message, "更新状态：" + std::string(localizedName(MultiAppInstanceUpdateState::completed)));
+    EXPECT_EQ(*MultiAppService::currentVersionDirectory(clone.instanceDirectory.path),
+              clone.instanceDirectory.path / "Versions/1.2-120");
+    EXPECT_EQ(MultiAppStore(data()).loadBackups().size(), 1U);
+
+    const auto rebundle = run("multiapp.instance.rebundle", {clone.id.text()});
+    EXPECT_EQ(rebundle.message, "实例 Bundle ID：" + clone.instanceBundleIdentifier);
+    EXPECT_EQ(*MultiAppService::currentVersionDirectory(clone.instanceDirectory.path),
+              clone.instanceDirectory.path / "Versions/1.2-120-tessra");
+}
+
 TEST_F(MultiAppCommandsTest, TheDoctorAnswersItsVerdictWithEveryCheck)
 {
     grant();
