@@ -172,6 +172,22 @@ TEST_F(MultiAppApplyUpdate, AFailureAfterTheStartLeavesTheInstanceOnItsVersion)
     }
 }
 
+TEST_F(MultiAppApplyUpdate, AFailedFinalWriteSwitchesBackAndPutsTheReplacedFolderBack)
+{
+    setSource("1.1", "110");
+    const auto clone = addClone("Work", "1.0", "100");
+    const fs::path versions = clone.instanceDirectory.path / "Versions";
+    writeFile(versions / "1.1-110/kept", "an earlier copy of that name");
+    // The record goes while the copy is signed, so the final write finds nothing to change.
+    standIns().duringSigning = [&] { MultiAppStore(data()).removeInstance(clone.id); };
+    const auto before = snapshot(clone.instanceDirectory.path);
+
+    EXPECT_EQ(errorOf([&] { (void)updater().applyUpdate(clone.id, false, "cli"); }), "未找到目标：实例 " + clone.id.text());
+    EXPECT_EQ(snapshot(clone.instanceDirectory.path), before);
+    EXPECT_FALSE(service().store().instance(clone.id));
+    EXPECT_EQ(service().store().loadUpdates().at(0).state, State::failed);
+}
+
 TEST_F(MultiAppApplyUpdate, RefusalsAndADryRunWriteNothing)
 {
     setSource("1.1", "110");

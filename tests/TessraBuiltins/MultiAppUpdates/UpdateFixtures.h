@@ -51,6 +51,8 @@ struct StandIns {
     std::function<void()> duringInspect;
     /// Re-signing throws this when set.
     std::optional<MultiAppError> signingError;
+    /// Called inside re-signing, before it answers.
+    std::function<void()> duringSigning;
     int inspections = 0;
 };
 
@@ -135,6 +137,8 @@ private:
                                      std::optional<FileUrl>) {
             if (standIns->signingError)
                 throw *standIns->signingError;
+            if (standIns->duringSigning)
+                standIns->duringSigning();
             writeInfo(copy.path, *preferred, infoText(copy.path, "CFBundleShortVersionString"),
                       infoText(copy.path, "CFBundleVersion"));
             MultiAppSigningSummary summary;
