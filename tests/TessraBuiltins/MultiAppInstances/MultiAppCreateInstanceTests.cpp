@@ -48,6 +48,13 @@ struct CreationFixture {
     }
 };
 
+MultiAppSigningSummary summaryFor(const std::string& identifier)
+{
+    MultiAppSigningSummary summary;
+    summary.instanceBundleIdentifier = identifier;
+    return summary;
+}
+
 std::vector<std::string> entries(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -156,11 +163,11 @@ TEST(MultiAppCreateInstance, AFailedCreationLeavesNothingBehind)
     } cases[] = {
         {"signing fails", [](const FileUrl&) -> MultiAppSigningSummary { throw MultiAppError::signingFailed("codesign 无法运行。"); },
          MultiAppError::signingFailed("codesign 无法运行。")},
-        {"identifier kept", [](const FileUrl&) { return MultiAppSigningSummary{.instanceBundleIdentifier = "com.example.other"}; },
+        {"identifier kept", [](const FileUrl&) { return summaryFor("com.example.other"); },
          MultiAppError::operationFailed("副本 Bundle ID 与实例身份不一致，已停止创建。")},
         {"no executable", [](const FileUrl& copy) {
              fs::remove(copy.path / "Contents/MacOS/run");
-             return MultiAppSigningSummary{.instanceBundleIdentifier = "com.example.foo"};
+             return summaryFor("com.example.foo");
          },
          MultiAppError::operationFailed("副本缺少主程序，已停止创建。")},
         {"other error", [](const FileUrl& copy) -> MultiAppSigningSummary {
