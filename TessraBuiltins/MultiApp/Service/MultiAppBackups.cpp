@@ -68,6 +68,8 @@ std::string localStamp(TimePoint time)
 {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
+    // localtime_r alone keeps the zone it first read; the stamp follows the current one.
+    ::tzset();
     ::localtime_r(&seconds, &local);
     std::array<char, 32> text{};
     const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
