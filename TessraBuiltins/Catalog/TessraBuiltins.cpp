@@ -2,6 +2,7 @@
 
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
+#include "TessraBuiltins/Catalog/MultiAppPlugin.h"
 #include "TessraBuiltins/Catalog/SecurityFixPlugin.h"
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
@@ -53,7 +54,7 @@ BuiltinCatalog TessraBuiltins::makeCatalog() noexcept
     std::vector<BuiltinPluginDescriptor> descriptors;
     descriptors.push_back(SystemInfoPlugin::descriptor());
     descriptors.push_back(LauncherPlugin::descriptor());
-    // The multi-app manager's descriptor joins here, third, once its service exists.
+    descriptors.push_back(MultiAppPlugin::descriptor());
     descriptors.push_back(SecurityFixPlugin::descriptor());
     descriptors.push_back(AppManagerPlugin::descriptor());
     descriptors.push_back(StorageCleanerPlugin::descriptor());

@@ -13,7 +13,7 @@ struct TessraBuiltins final {
     TessraBuiltins() = delete;
 
     /// Registers the built-in texts with the shared store, then returns the catalog of
-    /// every built-in: system information, launcher, security fix, application
+    /// every built-in: system information, launcher, multi-app manager, security fix, application
     /// manager and storage cleaner.
     [[nodiscard]] static BuiltinCatalog makeCatalog() noexcept;
 

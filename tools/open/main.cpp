@@ -1,4 +1,7 @@
 // Stand-in for the system's open, which Linux's /usr/bin/open is not:
+//   open -n -a <bundle>.app [--args <argument>…]
+//       starts the bundle as a new instance with the arguments, each passed on as one
+//       element of its argument vector; detached, returning at once.
 //   open -n <bundle>.app
 //       starts the bundle's Contents/MacOS/<CFBundleExecutable> as a new instance, detached
 //       (its own session, working folder "/"), and returns at once.
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,13 +33,13 @@ int fail(const std::string& reason)
     return 1;
 }
 
-int openNewInstance(const fs::path& bundle)
+int openNewInstance(const fs::path& bundle, const std::vector<std::string>& arguments = {})
 {
     std::error_code error;
     if (bundle.extension() != ".app" || !fs::is_directory(bundle, error))
         return fail("The file " + bundle.string() + " is not an application bundle.");
     try {
-        tessra::ApplicationLauncher::start(bundle);
+        tessra::ApplicationLauncher::start(bundle, arguments);
     } catch (const std::exception& failure) {
         return fail("The application " + bundle.string() + " cannot be opened: " + failure.what());
     }
@@ -68,11 +72,17 @@ fs::path bundlePath(std::string text)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string_view(argv[1]) == "-n" && std::string_view(argv[2]) == "-a") {
+        if (argc == 4)
+            return openNewInstance(bundlePath(argv[3]));
+        if (std::string_view(argv[4]) == "--args")
+            return openNewInstance(bundlePath(argv[3]), std::vector<std::string>(argv + 5, argv + argc));
+    }
     if (argc == 3 && (std::string_view(argv[1]) == "-n" || std::string_view(argv[1]) == "-a"))
         return openNewInstance(bundlePath(argv[2]));
     if (argc == 2 && tessra::UrlOpener::scheme(argv[1]))
         return openURL(argv[1]);
     if (argc == 2 && bundlePath(argv[1]).extension() == ".app")
         return openNewInstance(bundlePath(argv[1]));
-    return fail("unsupported arguments: only -n or -a <application>.app, <application>.app and <url> are available");
+    return fail("unsupported arguments: only -n -a <application>.app [--args <argument>…], -n or -a <application>.app, <application>.app and <url> are available");
 }

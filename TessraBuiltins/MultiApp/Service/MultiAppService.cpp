@@ -14,6 +14,8 @@
 #include "TessraBuiltins/MultiApp/Identity/MultiAppScanner.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceCreator.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceProcesses.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceMaintenance.h"
 #include "TessraCore/Foundation/JSONCoding.h"
@@ -142,6 +144,9 @@ MultiAppService::Functions MultiAppService::Functions::standard(const ToolPaths&
         return InstanceApplet::add(instance, command, paths);
     };
     functions.removeApplet = [](const Uuid& id) { InstanceApplet::remove(id); };
+    functions.isRunning = [paths](const MultiAppInstance& instance) {
+        return !MultiAppProcessManager(paths).processes(instance).empty();
+    };
     return functions;
 }
 
@@ -503,6 +508,118 @@ void MultiAppService::pruneVersions(const MultiAppInstance& instance, int keep) 
     } catch (...) {
         // Pruning only frees space: what cannot go stays.
     }
+}
+
+std::vector<MultiAppUpdateDetection> MultiAppService::checkUpdates() noexcept
+{
+    return updater().checkUpdates();
+}
+
+MultiAppUpdatePlan MultiAppService::updatePlan(std::string_view target)
+{
+    return updater().updatePlan(target);
+}
+
+MultiAppUpdatePlanItem MultiAppService::updatePlanItem(const MultiAppInstance& instance, const MultiAppApplication& source)
+{
+    return updater().updatePlanItem(instance, source);
+}
+
+MultiAppUpdateRecord MultiAppService::applyUpdate(const Uuid& instanceID, bool dryRun, std::string_view source)
+{
+    return updater().applyUpdate(instanceID, dryRun, source);
+}
+
+MultiAppInstance MultiAppService::rebundleInstance(const Uuid& id)
+{
+    return updater().rebundleInstance(id);
+}
+
+MultiAppUpdater MultiAppService::updater()
+{
+    // An instance whose processes cannot be looked at counts as running.
+    return MultiAppUpdater(*this, MultiAppUpdater::Hooks{
+        [this](const MultiAppInstance& instance) { return !m_functions.isRunning || m_functions.isRunning(instance); },
+        [this](const MultiAppInstance& instance) { return backup(instance, std::nullopt, false); },
+    });
+}
+
+// Instance creation, processes and Launchpad applets.
+
+fs::path MultiAppService::standardizedPath(const fs::path& path)
+{
+    return standardized(path);
+}
+
+MultiAppCreatePlan MultiAppService::createPlan(const MultiAppApplication& application, std::string_view name,
+                                               std::optional<MultiAppEngine> engine,
+                                               const std::optional<fs::path>& destination, const Uuid& instanceID)
+{
+    return MultiAppInstanceCreator(*this).plan(application, name, engine, destination, instanceID);
+}
+
+MultiAppCreatePlan MultiAppService::createPlan(std::string_view target, std::string_view name,
+                                               std::optional<MultiAppEngine> engine,
+                                               const std::optional<fs::path>& destination, const Uuid& instanceID)
+{
+    const auto application = resolveApplication(target);
+    if (!application)
+        throw MultiAppError::notFound(std::string(target));
+    return createPlan(*application, name, engine, destination, instanceID);
+}
+
+MultiAppInstance MultiAppService::createInstance(const MultiAppCreatePlan& plan, const std::optional<fs::path>& iconSource)
+{
+    return MultiAppInstanceCreator(*this).create(plan, iconSource);
+}
+
+MultiAppInstance MultiAppService::createInstance(std::string_view target, std::string_view name,
+                                                 std::optional<MultiAppEngine> engine,
+                                                 const std::optional<fs::path>& destination,
+                                                 const std::optional<fs::path>& iconSource)
+{
+    return createInstance(createPlan(target, name, engine, destination, Uuid::random()), iconSource);
+}
+
+std::optional<FileUrl> MultiAppService::installInstanceIcon(const std::optional<fs::path>& source,
+                                                            const fs::path& instanceDirectory) const noexcept
+{
+    return MultiAppInstanceCreator::installInstanceIcon(source, instanceDirectory, m_tools);
+}
+
+MultiAppProcessManager MultiAppService::processManager() const
+{
+    return MultiAppProcessManager(m_tools);
+}
+
+MultiAppLaunchResult MultiAppService::launchInstance(const Uuid& id, const std::vector<std::string>& arguments, bool dryRun)
+{
+    return MultiAppInstanceProcesses(*this).launch(id, arguments, dryRun);
+}
+
+MultiAppStopResult MultiAppService::stopInstance(const Uuid& id)
+{
+    return MultiAppInstanceProcesses(*this).stop(id);
+}
+
+bool MultiAppService::isRunning(const MultiAppInstance& instance)
+{
+    return MultiAppInstanceProcesses(*this).isRunning(instance);
+}
+
+MultiAppStatusSnapshot MultiAppService::status()
+{
+    return MultiAppInstanceProcesses(*this).status();
+}
+
+FileUrl MultiAppService::addToLaunchpad(const Uuid& instanceID)
+{
+    return MultiAppInstanceProcesses(*this).addToLaunchpad(instanceID);
+}
+
+void MultiAppService::removeFromLaunchpad(const Uuid& instanceID)
+{
+    MultiAppInstanceProcesses(*this).removeFromLaunchpad(instanceID);
 }
 
 // Backups, restore, rollback and the update policy.

@@ -18,6 +18,12 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningPlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningSummary.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppUpdater.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppCreatePlan.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppLaunchResult.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppStatusSnapshot.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppStopResult.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppProcessManager.h"
 #include "TessraCore/Foundation/JSONFields.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraCore/Host/DoctorCheck.h"
@@ -55,9 +61,9 @@ public:
             apply;
         std::function<FileUrl(const MultiAppInstance&, const std::vector<std::string>&)> addApplet;
         std::function<void(const Uuid&)> removeApplet;
-        /// Whether a process of the instance runs. Left empty by `standard()` until the
-        /// process listing is bound; unbound, every instance counts as running, so no
-        /// operation replaces or removes the files of an instance it could not look at.
+        /// Whether a process of the instance runs; `standard()` asks the process listing.
+        /// Unbound, every instance counts as running, so no operation replaces or removes
+        /// the files of an instance it could not look at.
         std::function<bool(const MultiAppInstance&)> isRunning;
 
         /// The subsystem's own functions, running tools from `paths`.
@@ -136,6 +142,46 @@ public:
     /// Removes all but the `keep` (at least 2) newest folders, never the one `Current` names.
     static void pruneVersions(const MultiAppInstance& instance, int keep) noexcept;
 
+    // Updates of clones (`MultiAppUpdater`).
+    [[nodiscard]] std::vector<MultiAppUpdateDetection> checkUpdates() noexcept;
+    [[nodiscard]] MultiAppUpdatePlan updatePlan(std::string_view target);
+    [[nodiscard]] MultiAppUpdatePlanItem updatePlanItem(const MultiAppInstance& instance, const MultiAppApplication& source);
+    MultiAppUpdateRecord applyUpdate(const Uuid& instanceID, bool dryRun, std::string_view source);
+    MultiAppInstance rebundleInstance(const Uuid& id);
+    /// The updater over this service, with its process check and backup.
+    [[nodiscard]] MultiAppUpdater updater();
+
+    // Instance creation, processes and Launchpad applets.
+    /// A path as the service compares it: absolute, "." and ".." resolved, no final "/".
+    [[nodiscard]] static std::filesystem::path standardizedPath(const std::filesystem::path& path);
+    /// Plans an instance without touching anything; `engine` absent means the recommended
+    /// one. Throws `MultiAppError` incompatible for a refused engine.
+    [[nodiscard]] MultiAppCreatePlan createPlan(const MultiAppApplication& application, std::string_view name,
+                                                std::optional<MultiAppEngine> engine,
+                                                const std::optional<std::filesystem::path>& destination,
+                                                const Uuid& instanceID);
+    /// As above for the application `target` names; throws notFound with the target.
+    [[nodiscard]] MultiAppCreatePlan createPlan(std::string_view target, std::string_view name,
+                                                std::optional<MultiAppEngine> engine,
+                                                const std::optional<std::filesystem::path>& destination,
+                                                const Uuid& instanceID);
+    /// Makes and records the planned instance; throws `MultiAppError`, leaving nothing it made.
+    MultiAppInstance createInstance(const MultiAppCreatePlan& plan, const std::optional<std::filesystem::path>& iconSource);
+    /// Plans with a new UUID and creates in one call.
+    MultiAppInstance createInstance(std::string_view target, std::string_view name, std::optional<MultiAppEngine> engine,
+                                    const std::optional<std::filesystem::path>& destination,
+                                    const std::optional<std::filesystem::path>& iconSource);
+    /// `Metadata/InstanceIcon.icns` from a picture; nothing when none can be made. Never throws.
+    [[nodiscard]] std::optional<FileUrl> installInstanceIcon(const std::optional<std::filesystem::path>& source,
+                                                             const std::filesystem::path& instanceDirectory) const noexcept;
+    [[nodiscard]] MultiAppProcessManager processManager() const;
+    MultiAppLaunchResult launchInstance(const Uuid& id, const std::vector<std::string>& arguments, bool dryRun);
+    MultiAppStopResult stopInstance(const Uuid& id);
+    [[nodiscard]] bool isRunning(const MultiAppInstance& instance);
+    [[nodiscard]] MultiAppStatusSnapshot status();
+    /// A Launchpad applet in `~/Applications` that starts the instance.
+    FileUrl addToLaunchpad(const Uuid& instanceID);
+    void removeFromLaunchpad(const Uuid& instanceID);
     [[nodiscard]] const MultiAppStore& store() const noexcept { return m_store; }
 
     // Backups, restore, rollback and the update policy (`MultiAppBackups`).

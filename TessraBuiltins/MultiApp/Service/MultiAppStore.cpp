@@ -286,6 +286,19 @@ void MultiAppStore::removeInstance(const Uuid& id)
                              [&](auto& records) { std::erase_if(records, [&](const auto& r) { return r.id == id; }); });
 }
 
+bool MultiAppStore::changeReadableInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit)
+{
+    const std::lock_guard guard(m_mutex);
+    const DirectoryLock lock(m_root);
+    const fs::path path = m_root / kInstancesFile;
+    auto list = readList<MultiAppInstance>(path, "instances");
+    if (list.damaged)
+        return false;
+    edit(list.records);
+    writeJSON(path, listFile("instances", list.records), false);
+    return true;
+}
+
 void MultiAppStore::updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit)
 {
     change<MultiAppInstance>(kInstancesFile, "instances", edit);

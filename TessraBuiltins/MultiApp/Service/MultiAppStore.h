@@ -70,6 +70,10 @@ public:
     void upsertInstance(const MultiAppInstance& instance);
     /// Writes the file without the record, also when there was none.
     void removeInstance(const Uuid& id);
+    /// Changes the records as they now stand on disk, in one read-modify-write under the
+    /// locks. A file that does not read is left as it is and false returned; a missing
+    /// file reads as no records and is written.
+    bool changeReadableInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);
     /// Reads, changes and writes every record under the locks, so a record another store
     /// adds meanwhile is not lost.
     void updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);

@@ -127,7 +127,7 @@ TEST(TessraBuiltins, TheCatalogHoldsEveryBuiltinAndRegistersTheirTexts)
     for (const auto& [id, descriptor] : catalog.descriptors())
         ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<std::string>{"cn.tessra.plugin.appmanager", "cn.tessra.plugin.launchpad",
-                                             "cn.tessra.plugin.securityfix", "cn.tessra.plugin.storagecleaner",
+                                             "cn.tessra.plugin.multiapp", "cn.tessra.plugin.securityfix", "cn.tessra.plugin.storagecleaner",
                                              "cn.tessra.plugin.systeminfo"}));
     for (const auto& expected : expectedBuiltins()) {
         const BuiltinPluginDescriptor* descriptor = catalog.descriptor(expected.id);

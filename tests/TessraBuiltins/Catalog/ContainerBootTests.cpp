@@ -66,7 +66,7 @@ TEST_F(ContainerBootTest, TheRealCatalogBootsEveryBuiltinEnabledWithItsGrantsAnd
 
     const std::vector<std::string> ids{"cn.tessra.plugin.systeminfo", "cn.tessra.plugin.appmanager",
                                        "cn.tessra.plugin.securityfix", "cn.tessra.plugin.storagecleaner",
-                                       "cn.tessra.plugin.launchpad"};
+                                       "cn.tessra.plugin.launchpad", "cn.tessra.plugin.multiapp"};
     EXPECT_EQ(services->registry().installedCount(), ids.size());
     for (const auto& id : ids) {
         SCOPED_TRACE(id);
@@ -92,6 +92,7 @@ TEST_F(ContainerBootTest, TheRealCatalogBootsEveryBuiltinEnabledWithItsGrantsAnd
         {"cn.tessra.plugin.securityfix", "安全修复", "group.system", "securityFix", 30},
         {"cn.tessra.plugin.storagecleaner", "存储清理", "group.file", "storageCleaner", 10},
         {"cn.tessra.plugin.launchpad", "启动台", "group.productivity", "launcher", 10},
+        {"cn.tessra.plugin.multiapp", "多开管理器", "group.productivity", "multiApp", 20},
     };
     EXPECT_EQ(entries, expected);
 }
@@ -100,10 +101,10 @@ TEST_F(ContainerBootTest, ANextStartFindsTheSameBuiltinsAgain)
 {
     (void)bootedServices();
     const auto again = bootedServices();
-    EXPECT_EQ(again->registry().installedCount(), 5u);
+    EXPECT_EQ(again->registry().installedCount(), 6u);
     for (const auto& record : again->registry().all())
         EXPECT_TRUE(record.enabled) << record.manifest.id;
-    EXPECT_EQ(again->navigation().entries().size(), 5u);
+    EXPECT_EQ(again->navigation().entries().size(), 6u);
 }
 
 } // namespace

@@ -343,7 +343,9 @@ TEST(MultiAppInstanceGuards, ARunningInstanceIsRefusedBeforeAnythingChanges)
 TEST(MultiAppInstanceGuards, WithoutAProcessCheckEveryInstanceCountsAsRunning)
 {
     InstanceFixture fixture;
-    MultiAppService unbound(fixture.service.storageDirectory());
+    auto functions = MultiAppService::Functions::standard();
+    functions.isRunning = nullptr;
+    MultiAppService unbound(fixture.service.storageDirectory(), functions, ToolPaths());
     EXPECT_EQ(errorText([&] { unbound.removeInstance(fixture.instance.id, false, false); }),
               "任务仍在运行：实例正在运行，请先停止后再删除。");
     EXPECT_TRUE(fs::is_directory(fixture.directory()));
