@@ -51,6 +51,15 @@ constexpr SymbolRow kSymbolTable[] = {
     {"cpu", {"computer-symbolic", "computer"}},
     {"internaldrive", {"drive-harddisk-symbolic", "drive-harddisk"}},
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
+    // Manager, home and update pages
+    {"arrow.down.circle", {"folder-download-symbolic", "software-update-available-symbolic"}},
+    {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},
+    {"arrow.triangle.2.circlepath.circle.fill", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
+    {"chevron.right", {"go-next-symbolic", "pan-end-symbolic"}},
+    {"desktopcomputer", {"computer-symbolic", "computer"}},
+    {"globe.americas", {"web-browser-symbolic", "network-workgroup-symbolic"}},
+    {"bolt.circle", {"thunderbolt-symbolic", "system-run-symbolic"}},
+    {"info.circle", {"dialog-information-symbolic", "help-about-symbolic"}},
 };
 
 bool iconThemeInstalled = false;
