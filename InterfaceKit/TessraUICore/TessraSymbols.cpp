@@ -51,6 +51,8 @@ constexpr SymbolRow kSymbolTable[] = {
     {"cpu", {"computer-symbolic", "computer"}},
     {"internaldrive", {"drive-harddisk-symbolic", "drive-harddisk"}},
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
+    // Main window
+    {"house", {"go-home-symbolic", "user-home-symbolic"}},
     // Manager, home and update pages
     {"arrow.down.circle", {"folder-download-symbolic", "software-update-available-symbolic"}},
     {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},

@@ -121,6 +121,13 @@ protected:
         return *m_windows.back();
     }
 
+    /// Destroys every window shown so far, with its content.
+    void destroyWindows()
+    {
+        m_windows.clear();
+        QApplication::processEvents();
+    }
+
     /// Runs `body` once in each screenshot language, with LANGUAGE set for it.
     static void inEachLanguage(const std::function<void(const std::string& language)>& body)
     {
