@@ -62,6 +62,11 @@ constexpr SymbolRow kSymbolTable[] = {
     {"globe.americas", {"web-browser-symbolic", "network-workgroup-symbolic"}},
     {"bolt.circle", {"thunderbolt-symbolic", "system-run-symbolic"}},
     {"info.circle", {"dialog-information-symbolic", "help-about-symbolic"}},
+    // Account page
+    {"person.crop.circle.badge.questionmark", {"avatar-default-symbolic", "dialog-question-symbolic"}},
+    {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
+    {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
+    {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TessraCore/Account/AccountProfile.h"
 #include "TessraCore/Account/AccountUser.h"
+#include "TessraCore/Account/AuthResult.h"
+#include "TessraCore/Account/DeviceCodeChallenge.h"
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Host/InstallProgress.h"
 #include "TessraCore/Host/NavigationEntry.h"
@@ -11,7 +14,11 @@
 #include "TessraCore/Repository/CatalogPluginSource.h"
 #include "TessraCore/Repository/PluginUpdate.h"
 #include "TessraCore/Repository/RepositoryConfig.h"
+#include "TessraCore/Update/AppReleaseInfo.h"
+#include "TessraCore/Update/AppUpdateOutcome.h"
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +76,27 @@ public:
     virtual void uninstall(const std::string& pluginID, bool purgeData) = 0;
     /// Stores the policy in the plug-in's record and announces the registry change.
     virtual void setUpdatePolicy(const std::string& pluginID, UpdatePolicy policy) = 0;
+
+    // Account: the account client's calls. A stand-in that does not answer them has no
+    // account service: it is signed out and every request fails.
+    [[nodiscard]] virtual bool isSignedIn();
+    [[nodiscard]] virtual DeviceCodeChallenge startDeviceCode(const std::string& clientName);
+    /// On success the session is already stored. Throws `DeviceLoginError` for a refused
+    /// poll and `TessraError::cancelled()` when a sign-out came while it ran.
+    [[nodiscard]] virtual AuthResult pollDeviceToken(const std::string& deviceCode);
+    [[nodiscard]] virtual AccountProfile loadProfile();
+    virtual void signOut() noexcept {}
+
+    // The program's own update: the update client's calls. A stand-in that does not
+    // answer them has no release service: every call fails.
+    using UpdateProgress = std::function<void(double fraction)>;
+    [[nodiscard]] virtual std::optional<AppReleaseInfo> checkForAppUpdate(const std::string& channel);
+    [[nodiscard]] virtual bool isAppUpdateCompatible(const AppReleaseInfo& release);
+    /// `progress` is called on the downloading thread.
+    [[nodiscard]] virtual std::filesystem::path downloadAppUpdate(const AppReleaseInfo& release,
+                                                                  const UpdateProgress& progress);
+    [[nodiscard]] virtual AppUpdateOutcome installAppUpdate(const std::filesystem::path& dmgURL,
+                                                            const AppReleaseInfo& release);
 };
 
 } // namespace tessra

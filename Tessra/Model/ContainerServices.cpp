@@ -9,19 +9,85 @@
 #include "TessraCore/Host/PluginInstaller.h"
 #include "TessraCore/Host/PluginRegistry.h"
 #include "TessraCore/Host/TessraServices.h"
+#include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Repository/RepositoryService.h"
+#include "TessraCore/Update/AppUpdateService.h"
 
 #include <utility>
 
 namespace tessra {
 
+namespace {
+
+TessraError noAccountService()
+{
+    return TessraError::operationFailed("账号服务不可用");
+}
+
+TessraError noReleaseService()
+{
+    return TessraError::operationFailed("更新服务不可用");
+}
+
+} // namespace
+
 AppModelServices::~AppModelServices() = default;
 
-ContainerServices::ContainerServices(std::unique_ptr<TessraServices> container) : m_container(std::move(container)) {}
+bool AppModelServices::isSignedIn()
+{
+    return false;
+}
+
+DeviceCodeChallenge AppModelServices::startDeviceCode(const std::string&)
+{
+    throw noAccountService();
+}
+
+AuthResult AppModelServices::pollDeviceToken(const std::string&)
+{
+    throw noAccountService();
+}
+
+AccountProfile AppModelServices::loadProfile()
+{
+    throw noAccountService();
+}
+
+std::optional<AppReleaseInfo> AppModelServices::checkForAppUpdate(const std::string&)
+{
+    throw noReleaseService();
+}
+
+bool AppModelServices::isAppUpdateCompatible(const AppReleaseInfo&)
+{
+    return false;
+}
+
+std::filesystem::path AppModelServices::downloadAppUpdate(const AppReleaseInfo&, const UpdateProgress&)
+{
+    throw noReleaseService();
+}
+
+AppUpdateOutcome AppModelServices::installAppUpdate(const std::filesystem::path&, const AppReleaseInfo&)
+{
+    throw noReleaseService();
+}
+
+ContainerServices::ContainerServices(std::unique_ptr<TessraServices> container, UpdaterFactory makeUpdater)
+    : m_container(std::move(container))
+    , m_makeUpdater(std::move(makeUpdater))
+{
+}
 
 ContainerServices::~ContainerServices() = default;
 
 std::unique_ptr<AppModelServices> ContainerServices::start(const RepositoryConfig& defaultRepository)
+{
+    return startWithUpdater(defaultRepository, {});
+}
+
+std::unique_ptr<AppModelServices> ContainerServices::startWithUpdater(const RepositoryConfig& defaultRepository,
+                                                                      UpdaterFactory makeUpdater)
 {
     PluginPaths paths = PluginPaths::defaultPaths(processEnvironment());
     HostEnvironment host = HostEnvironment::current(std::string(TessraBuildInfo::version), true);
@@ -29,7 +95,7 @@ std::unique_ptr<AppModelServices> ContainerServices::start(const RepositoryConfi
     auto container = std::make_unique<TessraServices>(std::move(paths), std::move(host), std::move(builtins),
                                                       std::vector<RepositoryConfig>{defaultRepository});
     container->bootstrap();
-    return std::make_unique<ContainerServices>(std::move(container));
+    return std::make_unique<ContainerServices>(std::move(container), std::move(makeUpdater));
 }
 
 const PluginPaths& ContainerServices::paths() const
@@ -132,6 +198,60 @@ void ContainerServices::uninstall(const std::string& pluginID, bool purgeData)
 void ContainerServices::setUpdatePolicy(const std::string& pluginID, UpdatePolicy policy)
 {
     m_container->registry().mutate(pluginID, true, [policy](PluginInstallation& record) { record.updatePolicy = policy; });
+}
+
+bool ContainerServices::isSignedIn()
+{
+    return m_container->account().isSignedIn();
+}
+
+DeviceCodeChallenge ContainerServices::startDeviceCode(const std::string& clientName)
+{
+    return m_container->account().startDeviceCode(clientName);
+}
+
+AuthResult ContainerServices::pollDeviceToken(const std::string& deviceCode)
+{
+    return m_container->account().pollDeviceToken(deviceCode);
+}
+
+AccountProfile ContainerServices::loadProfile()
+{
+    return m_container->account().loadProfile();
+}
+
+void ContainerServices::signOut() noexcept
+{
+    m_container->account().signOut();
+}
+
+const AppUpdateService& ContainerServices::updater()
+{
+    std::call_once(m_updaterMade, [this] {
+        m_updater = m_makeUpdater ? m_makeUpdater(paths())
+                                  : std::make_unique<AppUpdateService>(paths(), AccountService::defaultBaseURL());
+    });
+    return *m_updater;
+}
+
+std::optional<AppReleaseInfo> ContainerServices::checkForAppUpdate(const std::string& channel)
+{
+    return updater().checkForUpdate(channel);
+}
+
+bool ContainerServices::isAppUpdateCompatible(const AppReleaseInfo& release)
+{
+    return updater().isCompatible(release);
+}
+
+std::filesystem::path ContainerServices::downloadAppUpdate(const AppReleaseInfo& release, const UpdateProgress& progress)
+{
+    return updater().download(release, progress);
+}
+
+AppUpdateOutcome ContainerServices::installAppUpdate(const std::filesystem::path& dmgURL, const AppReleaseInfo& release)
+{
+    return updater().install(dmgURL, release);
 }
 
 } // namespace tessra

@@ -1,6 +1,7 @@
 #include "Tessra/Model/TessraAppModel.h"
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Qt/FileManagerReveal.h"
 #include "Platform/Qt/RunAsync.h"
 #include "Platform/System/ProcessEnvironment.h"
 #include "Tessra/Model/ContainerServices.h"
@@ -10,6 +11,7 @@
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
 #include "TessraCore/Account/AccountService.h"
+#include "TessraCore/Account/DeviceLoginError.h"
 #include "TessraCore/Foundation/ErrorDescription.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -17,12 +19,14 @@
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Package/Capability.h"
-#include "TessraCore/Update/AppUpdateService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
+#include <thread>
 #include <type_traits>
 
 namespace tessra {
@@ -131,13 +135,6 @@ void TessraAppModel::setLogPlugin(std::optional<PluginInstallation> plugin)
 void TessraAppModel::setInstallRequest(std::optional<InstallRequest> request)
 {
     assign(m_installRequest, std::move(request), &TessraAppModel::installRequestChanged);
-}
-
-AppUpdateService& TessraAppModel::appUpdater()
-{
-    if (!m_appUpdater)
-        m_appUpdater = std::make_unique<AppUpdateService>(m_services->paths(), AccountService::defaultBaseURL());
-    return *m_appUpdater;
 }
 
 std::optional<PluginInstallation> TessraAppModel::installation(std::string_view pluginID) const
@@ -562,6 +559,377 @@ void TessraAppModel::setUpdatePolicy(UpdatePolicy policy, const PluginInstallati
         pluginID, std::move(done),
         [services = m_services, pluginID, policy] { services->setUpdatePolicy(pluginID, policy); },
         [](AsyncResult<void>&) {});
+}
+
+// Account -----------------------------------------------------------------------------
+
+/// One poll loop, shared by the model (its handle) and the steps it has scheduled.
+struct TessraAppModel::DevicePoll final {
+    DeviceCodeChallenge challenge;
+    ModelClock::TimePoint deadline;
+    std::chrono::milliseconds interval;
+    bool cancelled = false;
+    /// Cancelled by a sign-out: whatever the request under way brings is dropped.
+    bool signedOut = false;
+};
+
+std::chrono::seconds TessraAppModel::codeLifetime(const DeviceCodeChallenge& challenge) noexcept
+{
+    constexpr std::int64_t kLongest = std::chrono::seconds(kLongestCodeLifetime).count();
+    return std::chrono::seconds(std::clamp<std::int64_t>(challenge.expiresIn, 0, kLongest));
+}
+
+std::chrono::seconds TessraAppModel::pollInterval(const DeviceCodeChallenge& challenge) noexcept
+{
+    // An interval below 3 s polls every 2 s; 3 s or more is kept, up to our bound.
+    if (challenge.interval < 3)
+        return kShortestPollInterval;
+    constexpr std::int64_t kLongest = std::chrono::seconds(kLongestPollInterval).count();
+    return std::chrono::seconds(std::min<std::int64_t>(challenge.interval, kLongest));
+}
+
+void TessraAppModel::setClock(std::shared_ptr<ModelClock> clock)
+{
+    m_clock = std::move(clock);
+}
+
+void TessraAppModel::setAccountUser(std::optional<AccountUser> user)
+{
+    assign(m_accountUser, std::move(user), &TessraAppModel::accountUserChanged);
+}
+
+void TessraAppModel::setAccountProfile(std::optional<AccountProfile> profile)
+{
+    assign(m_accountProfile, std::move(profile), &TessraAppModel::accountProfileChanged);
+}
+
+void TessraAppModel::setDeviceLoginState(DeviceLoginState state)
+{
+    assign(m_deviceLoginState, std::move(state), &TessraAppModel::deviceLoginStateChanged);
+}
+
+void TessraAppModel::setDevicePollTask(std::shared_ptr<DevicePoll> task)
+{
+    // Handles compare by identity.
+    assign(m_devicePollTask, std::move(task), &TessraAppModel::devicePollTaskChanged);
+}
+
+void TessraAppModel::startSignIn()
+{
+    // The old loop ends; its handle stays until the new loop replaces it.
+    if (m_devicePollTask)
+        m_devicePollTask->cancelled = true;
+    const std::uint64_t attempt = ++m_signInAttempt;
+    assign(m_deviceChallenge, std::optional<DeviceCodeChallenge>(), &TessraAppModel::deviceChallengeChanged);
+    setDeviceLoginState(DeviceLoginState::requesting());
+    signIn(attempt);
+}
+
+void TessraAppModel::signIn(std::uint64_t attempt)
+{
+    runAsync(
+        this,
+        [services = m_services, clientName = "Tessra on " + AccountService::localDeviceName()] {
+            return services->startDeviceCode(clientName);
+        },
+        [this, attempt](AsyncResult<DeviceCodeChallenge> result) {
+            // A later start, cancel or sign-out has replaced this request.
+            if (attempt != m_signInAttempt)
+                return;
+            if (!result.hasValue())
+                return setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
+            const DeviceCodeChallenge challenge = result.value();
+            assign(m_deviceChallenge, std::optional(challenge), &TessraAppModel::deviceChallengeChanged);
+            setDeviceLoginState(DeviceLoginState::waiting());
+            startDevicePolling(challenge);
+        });
+}
+
+void TessraAppModel::startDevicePolling(const DeviceCodeChallenge& challenge)
+{
+    if (m_devicePollTask)
+        m_devicePollTask->cancelled = true;
+    auto poll = std::make_shared<DevicePoll>(DevicePoll{.challenge = challenge,
+                                                        .deadline = m_clock->now() + codeLifetime(challenge),
+                                                        .interval = pollInterval(challenge)});
+    setDevicePollTask(poll);
+    pollAgain(poll);
+}
+
+void TessraAppModel::pollAgain(const std::shared_ptr<DevicePoll>& poll)
+{
+    if (poll->cancelled)
+        return;
+    if (m_clock->now() >= poll->deadline) {
+        // The code ran out while it was shown; any other state stays as it is.
+        if (m_deviceLoginState.kind == DeviceLoginState::Kind::waiting)
+            setDeviceLoginState(DeviceLoginState::failed(L10n::string("app.deviceCode.expired")));
+        return;
+    }
+    m_clock->sleep(this, poll->interval, [this, poll] {
+        if (!poll->cancelled)
+            sendPoll(poll);
+    });
+}
+
+void TessraAppModel::sendPoll(const std::shared_ptr<DevicePoll>& poll)
+{
+    runAsync(
+        this, [services = m_services, deviceCode = poll->challenge.deviceCode] { return services->pollDeviceToken(deviceCode); },
+        [this, poll](AsyncResult<AuthResult> result) { receivePoll(poll, result); });
+}
+
+void TessraAppModel::receivePoll(const std::shared_ptr<DevicePoll>& poll, AsyncResult<AuthResult>& result)
+{
+    // After a sign-out nothing a poll brings is shown, not even the client's refusal.
+    if (poll->signedOut)
+        return;
+    // A session the client has stored is applied, also after Cancel or a new sign-in.
+    if (result.hasValue())
+        return applySignIn(result.value().user);
+    try {
+        std::rethrow_exception(result.error());
+    } catch (const DeviceLoginError& refusal) {
+        const auto kind = refusal.errorCase();
+        // Still waiting for the user; a slow-down keeps the interval.
+        if (kind == DeviceLoginError::Case::authorizationPending || kind == DeviceLoginError::Case::slowDown)
+            return pollAgain(poll);
+    } catch (...) {
+    }
+    if (poll->cancelled)
+        return;
+    // The code stays on screen beside the message.
+    setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
+}
+
+void TessraAppModel::applySignIn(const AccountUser& user)
+{
+    // Signed in now: a code still requested or polled for is of no use.
+    ++m_signInAttempt;
+    if (m_devicePollTask)
+        m_devicePollTask->cancelled = true;
+    setAccountUser(user);
+    assign(m_deviceChallenge, std::optional<DeviceCodeChallenge>(), &TessraAppModel::deviceChallengeChanged);
+    setDeviceLoginState(DeviceLoginState::idle());
+    m_toasts.success(text(L10n::format("app.banner.signedIn", {user.email})), kToastSeconds);
+    refreshAccount();
+}
+
+void TessraAppModel::cancelDevicePoll(bool bySignOut)
+{
+    if (m_devicePollTask) {
+        m_devicePollTask->cancelled = true;
+        m_devicePollTask->signedOut = bySignOut;
+    }
+    setDevicePollTask(nullptr);
+    ++m_signInAttempt;
+    assign(m_deviceChallenge, std::optional<DeviceCodeChallenge>(), &TessraAppModel::deviceChallengeChanged);
+    setDeviceLoginState(DeviceLoginState::idle());
+}
+
+void TessraAppModel::cancelSignIn()
+{
+    cancelDevicePoll(false);
+}
+
+void TessraAppModel::signOut()
+{
+    cancelDevicePoll(true);
+    ++m_sessionGeneration;
+    ++m_pendingSignOuts;
+    runAsync(
+        this, [services = m_services] { services->signOut(); },
+        [this](AsyncResult<void>) { --m_pendingSignOuts; });
+    setAccountUser(std::nullopt);
+    setAccountProfile(std::nullopt);
+    m_toasts.success(text(L10n::string("app.banner.signedOut")), kToastSeconds);
+}
+
+void TessraAppModel::refreshAccount(Completion done)
+{
+    const auto finish = [done = std::move(done)] {
+        if (done)
+            done();
+    };
+    // While a sign-out reaches the client, its session is as good as gone.
+    if (m_pendingSignOuts > 0) {
+        setAccountUser(std::nullopt);
+        setAccountProfile(std::nullopt);
+        return finish();
+    }
+    const std::uint64_t generation = m_sessionGeneration;
+    runAsync(
+        this, [services = m_services] { return services->isSignedIn(); },
+        [this, generation, finish](AsyncResult<bool> signedIn) {
+            if (generation != m_sessionGeneration)
+                return finish();
+            if (!signedIn.hasValue() || !signedIn.value()) {
+                setAccountUser(std::nullopt);
+                setAccountProfile(std::nullopt);
+                return finish();
+            }
+            assign(m_accountLoading, true, &TessraAppModel::accountLoadingChanged);
+            struct Loaded {
+                std::optional<AccountProfile> profile;
+                bool signedIn = true;
+                std::exception_ptr error;
+            };
+            runAsync(
+                this,
+                [services = m_services] {
+                    Loaded loaded;
+                    try {
+                        loaded.profile = services->loadProfile();
+                    } catch (...) {
+                        loaded.error = std::current_exception();
+                        // A refused token refresh has signed the client out.
+                        loaded.signedIn = services->isSignedIn();
+                    }
+                    return loaded;
+                },
+                [this, generation, finish](AsyncResult<Loaded> result) {
+                    Loaded loaded = result.hasValue() ? std::move(result.value()) : Loaded{.profile = std::nullopt, .signedIn = true, .error = result.error()};
+                    // A sign-out came meanwhile: the profile of the old session is not shown.
+                    if (generation == m_sessionGeneration) {
+                        if (loaded.profile) {
+                            setAccountUser(loaded.profile->user);
+                            setAccountProfile(loaded.profile);
+                        } else {
+                            showError(loaded.error);
+                            if (!loaded.signedIn) {
+                                setAccountUser(std::nullopt);
+                                setAccountProfile(std::nullopt);
+                            }
+                        }
+                    }
+                    assign(m_accountLoading, false, &TessraAppModel::accountLoadingChanged);
+                    finish();
+                });
+        });
+}
+
+// The program's own update ------------------------------------------------------------
+
+void TessraAppModel::setShowAppUpdateSheet(bool show)
+{
+    assign(m_showAppUpdateSheet, show, &TessraAppModel::showAppUpdateSheetChanged);
+}
+
+void TessraAppModel::setAppUpdatePhase(AppUpdatePhase phase)
+{
+    assign(m_appUpdatePhase, std::move(phase), &TessraAppModel::appUpdatePhaseChanged);
+}
+
+bool TessraAppModel::appUpdateBusy() const noexcept
+{
+    return m_appUpdatePhase.kind != AppUpdatePhase::Kind::idle && m_appUpdatePhase.kind != AppUpdatePhase::Kind::failed;
+}
+
+void TessraAppModel::checkForAppUpdate(bool userInitiated, Completion done)
+{
+    if (appUpdateBusy()) {
+        if (done)
+            done();
+        return;
+    }
+    setAppUpdatePhase(AppUpdatePhase::checking());
+    runAsync(
+        this, [services = m_services] { return services->checkForAppUpdate(std::string(kReleaseChannel)); },
+        [this, userInitiated, done = std::move(done)](AsyncResult<std::optional<AppReleaseInfo>> result) {
+            // A failed check leaves the release found before and says nothing unless asked.
+            if (result.hasValue()) {
+                assign(m_appUpdate, result.value(), &TessraAppModel::appUpdateChanged);
+                setAppUpdatePhase(AppUpdatePhase::idle());
+                if (userInitiated && m_appUpdate)
+                    m_toasts.success(text(L10n::format("appUpdate.available", {m_appUpdate->version})), kToastSeconds);
+                else if (userInitiated)
+                    m_toasts.info(text(L10n::string("appUpdate.latest")), kToastSeconds);
+            } else {
+                setAppUpdatePhase(AppUpdatePhase::idle());
+                if (userInitiated)
+                    showError(result.error());
+            }
+            if (done)
+                done();
+        });
+}
+
+void TessraAppModel::installAppUpdate(Completion done)
+{
+    if (!m_appUpdate || appUpdateBusy()) {
+        if (done)
+            done();
+        return;
+    }
+    const AppReleaseInfo release = *m_appUpdate;
+    // A comparison of version numbers: nothing to wait for.
+    if (!m_services->isAppUpdateCompatible(release)) {
+        setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.minMacOS", {release.minMacos})));
+        if (done)
+            done();
+        return;
+    }
+    downloadAppUpdate(release, std::move(done));
+}
+
+void TessraAppModel::downloadAppUpdate(const AppReleaseInfo& release, Completion done)
+{
+    setAppUpdatePhase(AppUpdatePhase::downloading(0));
+    // Called on the downloading thread: each report goes to the main queue, in order,
+    // and counts only while the download is what the phase shows.
+    AppModelServices::UpdateProgress progress = [model = QPointer<TessraAppModel>(this)](double fraction) {
+        MainQueue::current()->post([model, fraction] {
+            if (model && model->m_appUpdatePhase.kind == AppUpdatePhase::Kind::downloading)
+                model->setAppUpdatePhase(AppUpdatePhase::downloading(fraction));
+        });
+    };
+    runAsync(
+        this, [services = m_services, release, progress] { return services->downloadAppUpdate(release, progress); },
+        [this, release, done = std::move(done)](AsyncResult<std::filesystem::path> result) mutable {
+            if (!result.hasValue()) {
+                setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
+                if (done)
+                    done();
+                return;
+            }
+            installDownloadedUpdate(result.value(), release, std::move(done));
+        });
+}
+
+void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image, const AppReleaseInfo& release,
+                                             Completion done)
+{
+    setAppUpdatePhase(AppUpdatePhase::installing());
+    // Mounting and copying run child processes that may take minutes: on a worker.
+    runAsync(
+        this, [services = m_services, image, release] { return services->installAppUpdate(image, release); },
+        [this, done = std::move(done)](AsyncResult<AppUpdateOutcome> result) {
+            if (!result.hasValue()) {
+                setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
+            } else if (result.value().kind == AppUpdateOutcome::Kind::restarting) {
+                // The phase stays `installing` until the process ends.
+                return restartForUpdate();
+            } else {
+                setAppUpdatePhase(AppUpdatePhase::failed(L10n::string("appUpdate.manualInstall")));
+                FileManagerReveal().reveal(result.value().dmgURL);
+            }
+            if (done)
+                done();
+        });
+}
+
+void TessraAppModel::restartForUpdate()
+{
+    m_toasts.success(text(L10n::string("appUpdate.restarting")), kToastSeconds);
+    m_clock->sleep(this, kRestartPause, [] {
+        // The relaunch script waits for this process to end; normal termination runs
+        // first, and a process that outlives it by the grace period ends here.
+        std::thread([] {
+            std::this_thread::sleep_for(kTerminationGrace);
+            std::_Exit(0);
+        }).detach();
+        QCoreApplication::quit();
+    });
 }
 
 // Defaults ----------------------------------------------------------------------------

@@ -2,12 +2,16 @@
 
 #include "InterfaceKit/TessraUI/TessraToastCenter.h"
 #include "Tessra/Model/AppModelServices.h"
+#include "Tessra/Model/ModelClock.h"
 #include "TessraCore/Foundation/Uuid.h"
+#include "TessraCore/Update/AppUpdatePhase.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QObject>
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -22,7 +26,8 @@
 
 namespace tessra {
 
-class AppUpdateService;
+template <class T>
+class AsyncResult;
 
 /// The main program's model: what the pages show (selection, installed plug-ins, sidebar
 /// entries, catalogue, icons, updates, busy plug-ins and their progress, the sheets'
@@ -72,6 +77,25 @@ public:
         friend bool operator==(const PermissionRequest&, const PermissionRequest&) = default;
     };
 
+    /// Where the device-code sign-in stands.
+    struct DeviceLoginState final {
+        enum class Kind {
+            idle, ///< no sign-in in progress
+            requesting, ///< the device-code request is on its way
+            waiting, ///< a code is shown and polled for
+            failed, ///< the last attempt failed, with `message`
+        };
+
+        Kind kind = Kind::idle;
+        std::string message;
+
+        [[nodiscard]] static DeviceLoginState idle() { return {}; }
+        [[nodiscard]] static DeviceLoginState requesting() { return {Kind::requesting, {}}; }
+        [[nodiscard]] static DeviceLoginState waiting() { return {Kind::waiting, {}}; }
+        [[nodiscard]] static DeviceLoginState failed(std::string message) { return {Kind::failed, std::move(message)}; }
+        friend bool operator==(const DeviceLoginState&, const DeviceLoginState&) = default;
+    };
+
     /// Makes the services with the default repository; runs steps that need the main thread.
     using ServicesFactory = std::function<std::unique_ptr<AppModelServices>(const RepositoryConfig& defaultRepository)>;
     /// Called on the main thread when an operation has ended.
@@ -79,6 +103,18 @@ public:
 
     /// How long the model's toasts stay.
     static constexpr double kToastSeconds = 3.0;
+    /// The shortest wait between two polls of a device code.
+    static constexpr auto kShortestPollInterval = std::chrono::seconds(2);
+    /// Bounds of ours on what the service asks for: a longer poll interval or code
+    /// lifetime is cut to these, so no wait or deadline can overflow.
+    static constexpr auto kLongestPollInterval = std::chrono::seconds(300);
+    static constexpr auto kLongestCodeLifetime = std::chrono::hours(24);
+    /// The channel of the program's own releases.
+    static constexpr std::string_view kReleaseChannel = "stable";
+    /// Between the restart toast and the request to quit.
+    static constexpr auto kRestartPause = std::chrono::milliseconds(600);
+    /// How long normal termination may take before the process ends itself.
+    static constexpr auto kTerminationGrace = std::chrono::milliseconds(1500);
 
     /// The program's model: the container started (plug-ins active when this returns),
     /// the default repository written, the lists and built-in icons read.
@@ -109,11 +145,34 @@ public:
     [[nodiscard]] const std::optional<InstallRequest>& installRequest() const noexcept { return m_installRequest; }
     void setInstallRequest(std::optional<InstallRequest> request);
     [[nodiscard]] const std::optional<AccountUser>& accountUser() const noexcept { return m_accountUser; }
+    [[nodiscard]] const std::optional<AccountProfile>& accountProfile() const noexcept { return m_accountProfile; }
+    /// True while `refreshAccount` waits for the profile.
+    [[nodiscard]] bool accountLoading() const noexcept { return m_accountLoading; }
+    /// The code being shown.
+    [[nodiscard]] const std::optional<DeviceCodeChallenge>& deviceChallenge() const noexcept { return m_deviceChallenge; }
+    [[nodiscard]] const DeviceLoginState& deviceLoginState() const noexcept { return m_deviceLoginState; }
+    /// Whether a poll loop was started and not cleared since (a finished one counts
+    /// until the next start, cancel or sign-out).
+    [[nodiscard]] bool hasDevicePollTask() const noexcept { return m_devicePollTask != nullptr; }
+    /// The newer release the last successful check found.
+    [[nodiscard]] const std::optional<AppReleaseInfo>& appUpdate() const noexcept { return m_appUpdate; }
+    [[nodiscard]] const AppUpdatePhase& appUpdatePhase() const noexcept { return m_appUpdatePhase; }
+    /// Presents the program-update sheet; the window and the sheet set and clear it.
+    [[nodiscard]] bool showAppUpdateSheet() const noexcept { return m_showAppUpdateSheet; }
+    void setShowAppUpdateSheet(bool show);
 
     [[nodiscard]] TessraToastCenter& toasts() noexcept { return m_toasts; }
     [[nodiscard]] AppModelServices& services() const noexcept { return *m_services; }
-    /// The program's updater, made on first use.
-    [[nodiscard]] AppUpdateService& appUpdater();
+    /// The clock of the sign-in's polls and the restart's pause; tests set their own
+    /// before they start anything timed.
+    void setClock(std::shared_ptr<ModelClock> clock);
+
+    /// How long a code lives for the model: its `expiresIn`, at least 0 and at most
+    /// `kLongestCodeLifetime`.
+    [[nodiscard]] static std::chrono::seconds codeLifetime(const DeviceCodeChallenge& challenge) noexcept;
+    /// The wait between two polls: the code's `interval`, at least 2 s and at most
+    /// `kLongestPollInterval`.
+    [[nodiscard]] static std::chrono::seconds pollInterval(const DeviceCodeChallenge& challenge) noexcept;
 
     // Lookups: the first element with exactly that id.
     [[nodiscard]] std::optional<PluginInstallation> installation(std::string_view pluginID) const;
@@ -153,6 +212,24 @@ public:
     void uninstall(const PluginInstallation& record, bool purgeData, Completion done = {});
     void setUpdatePolicy(UpdatePolicy policy, const PluginInstallation& record, Completion done = {});
 
+    // Account
+    /// Drops the sign-in under way, then asks for a new code and polls for it.
+    void startSignIn();
+    /// Abandons the sign-in: no code, idle, no message. A success the account client
+    /// had already stored is still applied.
+    void cancelSignIn();
+    /// Forgets the session; a poll still under way is dropped whatever it brings.
+    void signOut();
+    /// Reads the profile again; with no session, clears the user and asks nothing.
+    void refreshAccount(Completion done = {});
+
+    // The program's own update; both do nothing while a check, download or install runs.
+    /// Looks for a newer release; only a check the user asked for shows its outcome.
+    void checkForAppUpdate(bool userInitiated, Completion done = {});
+    /// Downloads and installs `appUpdate`: restarts the program, or shows the user the
+    /// image to install by hand. `done` is not called once the program quits.
+    void installAppUpdate(Completion done = {});
+
     /// The repository the program's own service offers: id "official", the base address
     /// of the process environment and the main bundle.
     [[nodiscard]] static RepositoryConfig defaultRepository();
@@ -181,6 +258,14 @@ signals:
     void logPluginChanged();
     void installRequestChanged();
     void accountUserChanged();
+    void accountProfileChanged();
+    void accountLoadingChanged();
+    void deviceChallengeChanged();
+    void deviceLoginStateChanged();
+    void devicePollTaskChanged();
+    void appUpdateChanged();
+    void appUpdatePhaseChanged();
+    void showAppUpdateSheetChanged();
 
 private:
     template <class T>
@@ -209,10 +294,29 @@ private:
     void searchMarket(const std::string& idOrSlug);
     void updateNext(std::shared_ptr<std::vector<std::string>> pending, Completion done);
 
+    struct DevicePoll;
+    void signIn(std::uint64_t attempt);
+    void startDevicePolling(const DeviceCodeChallenge& challenge);
+    /// Ends the poll loop; `bySignOut` makes it drop whatever its request brings.
+    void cancelDevicePoll(bool bySignOut);
+    void setDevicePollTask(std::shared_ptr<DevicePoll> task);
+    void pollAgain(const std::shared_ptr<DevicePoll>& poll);
+    void sendPoll(const std::shared_ptr<DevicePoll>& poll);
+    void receivePoll(const std::shared_ptr<DevicePoll>& poll, AsyncResult<AuthResult>& result);
+    void applySignIn(const AccountUser& user);
+    void setDeviceLoginState(DeviceLoginState state);
+    void setAccountUser(std::optional<AccountUser> user);
+    void setAccountProfile(std::optional<AccountProfile> profile);
+    void setAppUpdatePhase(AppUpdatePhase phase);
+    [[nodiscard]] bool appUpdateBusy() const noexcept;
+    void downloadAppUpdate(const AppReleaseInfo& release, Completion done);
+    void installDownloadedUpdate(const std::filesystem::path& image, const AppReleaseInfo& release, Completion done);
+    void restartForUpdate();
+
     /// Shared with work on the workers, so a call under way never outlives them.
     std::shared_ptr<AppModelServices> m_services;
     TessraToastCenter m_toasts;
-    std::unique_ptr<AppUpdateService> m_appUpdater;
+    std::shared_ptr<ModelClock> m_clock = ModelClock::system();
 
     Selection m_selection;
     std::vector<PluginInstallation> m_installed;
@@ -227,6 +331,21 @@ private:
     std::optional<PluginInstallation> m_logPlugin;
     std::optional<InstallRequest> m_installRequest;
     std::optional<AccountUser> m_accountUser;
+    std::optional<AccountProfile> m_accountProfile;
+    bool m_accountLoading = false;
+    std::optional<DeviceCodeChallenge> m_deviceChallenge;
+    DeviceLoginState m_deviceLoginState;
+    std::shared_ptr<DevicePoll> m_devicePollTask;
+    /// Advanced by every start, cancel and completion of a sign-in and by sign-out: a
+    /// code requested before is no longer shown when it arrives.
+    std::uint64_t m_signInAttempt = 0;
+    /// Advanced by every sign-out: a profile loaded before it is not shown.
+    std::uint64_t m_sessionGeneration = 0;
+    /// Sign-outs whose call to the account client has not ended yet.
+    int m_pendingSignOuts = 0;
+    std::optional<AppReleaseInfo> m_appUpdate;
+    AppUpdatePhase m_appUpdatePhase;
+    bool m_showAppUpdateSheet = false;
 
     /// Run when the refresh under way ends.
     std::vector<Completion> m_refreshWaiters;
