@@ -59,6 +59,14 @@ QString TessraText::withBreakPoints(const QString& text)
         if (end < 0)
             end = text.size();
         const QStringView cluster = QStringView(text).mid(start, end - start);
+        // Line layout breaks only at a line separator, not at a newline: written as one,
+        // a text of several lines is measured with as many lines as the label draws.
+        if (cluster == u"\n" || cluster == u"\r\n") {
+            result.append(QChar::LineSeparator);
+            run = 0;
+            start = end;
+            continue;
+        }
         result.append(cluster);
         const QChar first = cluster.front();
         // "2.1.0" or "994.7" stays whole unless the run itself is too long.
@@ -172,7 +180,11 @@ QString TessraText::elidedToLines(const QFont& font, int width) const
             kept += piece;
             continue;
         }
-        kept += QFontMetrics(font).elidedText(m_broken.mid(line.textStart()), Qt::ElideRight, width);
+        QString rest = m_broken.mid(line.textStart());
+        // More lines follow a line separator: the last line shown ends with the ellipsis.
+        if (const qsizetype separator = rest.indexOf(QChar::LineSeparator); separator >= 0)
+            rest = rest.left(separator) + QChar(0x2026);
+        kept += QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
     }
     layout.endLayout();
     return kept;

@@ -1,17 +1,17 @@
 #include "Tessra/Pages/Manager/ManagerPage.h"
 
-#include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraGlassActionButton.h"
-#include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "Platform/PreferredLanguages.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Manager/LazyCardGrid.h"
 #include "Tessra/Pages/Manager/ManagerPluginCard.h"
+#include "Tessra/Pages/Manager/ModelIcons.h"
+#include "Tessra/Pages/Manager/PageText.h"
+#include "Tessra/Pages/Manager/PluginPageParts.h"
 #include "Tessra/Pages/Manager/PluginUpdatesPanel.h"
 #include "Tessra/Pages/Manager/UninstallDialog.h"
-#include "Tessra/Pages/Manager/PageText.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 
 #include <QScrollArea>
@@ -30,14 +30,6 @@ constexpr int kSectionSpacing = 16;
 constexpr int kUpdatesPadding = 14;
 constexpr int kEmptyStateHeight = 260;
 
-std::optional<QByteArray> iconOf(const TessraAppModel& model, const std::string& pluginID)
-{
-    const auto found = model.icons().find(pluginID);
-    if (found == model.icons().end())
-        return std::nullopt;
-    return QByteArray::fromStdString(found->second);
-}
-
 } // namespace
 
 ManagerPage::ManagerPage(TessraAppModel* model, QWidget* parent) : QWidget(parent), m_model(model)
@@ -48,22 +40,11 @@ ManagerPage::ManagerPage(TessraAppModel* model, QWidget* parent) : QWidget(paren
     layout->setSpacing(0);
 
     m_toolbar = new PageToolbar(localized("manager.title"), this);
-    m_updateAll = new TessraGlassActionButton(localized("action.updateAll"), QStringLiteral("arrow.down.circle"),
-                                              TessraColors::accent(), true, m_toolbar);
-    m_updateAll->setObjectName(QStringLiteral("updateAllButton"));
-    m_updateAll->setToolTip(localized("action.updateAll"));
-    connect(m_updateAll, &TessraGlassActionButton::clicked, this, [this] { m_model->updateAll(); });
-    m_toolbar->addTrailing(m_updateAll);
+    m_toolbar->addTrailing(PluginPageParts::makeUpdateAllButton(*m_model, m_toolbar));
     layout->addWidget(m_toolbar);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = PluginPageParts::makeScrollArea(makeContent(), this);
     m_scroll->setObjectName(QStringLiteral("managerScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setWidget(makeContent());
-    m_scroll->widget()->setAutoFillBackground(false);
     m_grid->followScrollArea(m_scroll);
     layout->addWidget(m_scroll, 1);
 
@@ -74,13 +55,11 @@ ManagerPage::ManagerPage(TessraAppModel* model, QWidget* parent) : QWidget(paren
     });
     connect(m_model, &TessraAppModel::updatesChanged, this, [this] {
         refreshUpdates();
-        refreshToolbar();
         refreshSections();
     });
     connect(m_model, &TessraAppModel::busyChanged, this, [this] {
         refreshCards();
         refreshUpdates();
-        refreshToolbar();
     });
     connect(m_model, &TessraAppModel::progressChanged, this, &ManagerPage::refreshCards);
     connect(m_model, &TessraAppModel::iconsChanged, this, [this] {
@@ -91,7 +70,6 @@ ManagerPage::ManagerPage(TessraAppModel* model, QWidget* parent) : QWidget(paren
 
     refreshCards();
     refreshUpdates();
-    refreshToolbar();
     refreshSections();
 }
 
@@ -123,15 +101,10 @@ QWidget* ManagerPage::makeContent()
 
 QWidget* ManagerPage::makeEmptyState()
 {
-    auto* empty = new ContentUnavailableView(localized("manager.empty.title"), QStringLiteral("square.grid.2x2"),
-                                             localized("manager.empty.description"));
+    QWidget* empty = PluginPageParts::makeMarketEmptyState(*m_model, "manager.empty.title", QStringLiteral("square.grid.2x2"),
+                                                           "manager.empty.description", "manager.empty.action",
+                                                           kEmptyStateHeight, nullptr);
     empty->setObjectName(QStringLiteral("managerEmpty"));
-    empty->setFixedHeight(kEmptyStateHeight);
-    auto* toMarket = new TessraGlassButton(localized("manager.empty.action"), TessraColors::accent(), std::nullopt, empty);
-    toMarket->setObjectName(QStringLiteral("managerEmptyAction"));
-    connect(toMarket, &TessraGlassButton::clicked, this,
-            [this] { m_model->setSelection({TessraAppModel::Selection::Page::market, {}}); });
-    empty->addAction(toMarket);
     return empty;
 }
 
@@ -159,7 +132,7 @@ void ManagerPage::refreshCard(QWidget* card, int index) const
         return;
     const PluginInstallation& record = installed[static_cast<std::size_t>(index)];
     ManagerPluginCard::Content content{.installation = record,
-                                       .iconData = iconOf(*m_model, record.id()),
+                                       .iconData = modelIconData(*m_model, record.id()),
                                        .description = pluginDescription(record),
                                        .busy = m_model->busy().contains(record.id()),
                                        .progress = std::nullopt};
@@ -182,19 +155,13 @@ void ManagerPage::refreshUpdates()
     for (const PluginUpdate& update : updates) {
         rows.push_back({.update = update,
                         .name = displayName(update),
-                        .iconData = iconOf(*m_model, update.id),
+                        .iconData = modelIconData(*m_model, update.id),
                         .busy = m_model->busy().contains(update.id),
                         .anyBusy = anyBusy,
                         .offersButton = true});
     }
     m_updates->setContent(
         PageText::formatted("manager.updates.available", {static_cast<std::int64_t>(updates.size())}), rows);
-}
-
-void ManagerPage::refreshToolbar()
-{
-    m_updateAll->setVisible(!m_model->updates().empty());
-    m_updateAll->setEnabled(m_model->busy().empty());
 }
 
 void ManagerPage::refreshSections()

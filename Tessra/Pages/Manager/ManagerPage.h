@@ -22,7 +22,6 @@ class ManagerPluginCard;
 class PageToolbar;
 class PluginUpdatesPanel;
 class TessraAppModel;
-class TessraGlassActionButton;
 
 /// The manager page: the available updates above a grid of every installed plug-in,
 /// where each can be switched on and off, updated, rolled back, given an update policy,
@@ -60,7 +59,6 @@ private:
     void refreshCard(QWidget* card, int index) const;
     void refreshUpdates();
     void refreshCards();
-    void refreshToolbar();
     void refreshSections();
     void askToUninstall(const PluginInstallation& installation);
     /// Ends the confirmation with `choice` (an `UninstallDialog::Choice`).
@@ -68,7 +66,6 @@ private:
 
     TessraAppModel* const m_model;
     PageToolbar* m_toolbar = nullptr;
-    TessraGlassActionButton* m_updateAll = nullptr;
     QScrollArea* m_scroll = nullptr;
     PluginUpdatesPanel* m_updates = nullptr;
     LazyCardGrid* m_grid = nullptr;

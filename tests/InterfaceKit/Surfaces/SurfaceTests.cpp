@@ -305,6 +305,25 @@ TEST(TextTest, LongUnbrokenPathsWrapInsteadOfWideningTheirContainer)
         EXPECT_EQ(TessraText::withBreakPoints(plain), plain);
 }
 
+TEST(TextTest, EveryLineOfAMultiLineTextIsMeasuredAndKeptWithinItsLimit)
+{
+    const QString lines = QStringLiteral("first line\nsecond line\r\nthird line");
+    TessraText text(lines);
+    text.setFixedWidth(400);
+    const int lineHeight = text.fontMetrics().height();
+    EXPECT_GE(text.heightForWidth(400), 3 * lineHeight);
+    EXPECT_LT(text.heightForWidth(400), 4 * lineHeight);
+    EXPECT_EQ(text.fullText(), lines);
+
+    // Held to two lines, the second ends with the ellipsis and the third is gone.
+    text.setMaximumLines(2);
+    text.resize(400, 3 * lineHeight);
+    const QString shown = text.text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("first line"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("third"))) << shown.toStdString();
+}
+
 TEST(TextTest, MarkupIsShownAsGiven)
 {
     TessraText text(QStringLiteral("<b>x</b>"));

@@ -15,6 +15,7 @@
 #include "TessraCore/Foundation/TessraError.h"
 
 #include "tests/Tessra/PageTestSupport/HeldFakeModel.h"
+#include "tests/Tessra/PageTestSupport/PageSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +35,6 @@ const std::string kSystem = "cn.tessra.plugin.systeminfo";
 QString localized(const char* key)
 {
     return QString::fromStdString(L10n::string(key));
-}
-
-PluginUpdate makeUpdate(std::string id, std::string current, std::string latest, bool mandatory = false,
-                        bool compatible = true)
-{
-    PluginUpdate update;
-    update.id = std::move(id);
-    update.currentVersion = std::move(current);
-    update.latestVersion = std::move(latest);
-    update.mandatory = mandatory;
-    update.compatible = compatible;
-    return update;
-}
-
-PluginInstallation fromRepository(PluginInstallation record)
-{
-    record.source = PluginSource::repository("official");
-    return record;
 }
 
 /// Notes (1.2.0, can roll back to 1.1.0), Tasks (disabled) and a built-in plug-in;
@@ -216,7 +199,7 @@ TEST_F(ManagerPageTest, TheUninstallDialogPassesThePurgeChoiceAndDefaultsToCance
         test.answer(*dialog);
         EXPECT_FALSE(page.pendingUninstall().has_value());
         ASSERT_TRUE(settles());
-        EXPECT_EQ(purges->purgeFlags(), test.purges);
+        EXPECT_EQ(pageServices->purgeFlags(), test.purges);
         const bool removed = !test.purges.empty();
         EXPECT_EQ(model->installation(kNotes).has_value(), !removed);
         if (removed) {
@@ -418,7 +401,7 @@ TEST_F(ManagerPageTest, WithNothingInstalledTheEmptyStateLeadsToTheMarket)
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("cardGrid"))->isVisible());
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("updatesSection"))->isVisible());
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("updateAllButton"))->isVisible());
-    click(*page.findChild<TessraGlassButton*>(QStringLiteral("managerEmptyAction")));
+    click(*page.findChild<TessraGlassButton*>(QStringLiteral("emptyStateAction")));
     EXPECT_EQ(model->selection().page, TessraAppModel::Selection::Page::market);
 }
 

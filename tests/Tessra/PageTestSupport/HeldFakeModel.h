@@ -2,7 +2,8 @@
 
 // The model of the manager, home and update page tests: the window harness's fake
 // services under the model tests' probe, so a test can hold an operation at a gate
-// (the plug-in stays busy), make a call fail, and read each uninstall's purge flag.
+// (the plug-in stays busy), make a call fail, read each uninstall's purge flag, and
+// offer a release of the program.
 // Test programs that include this add tests/Tessra/Model/RecordingServices.cpp.
 
 #include "Tessra/Model/TessraAppModel.h"
@@ -15,22 +16,40 @@
 #include <QPointer>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace tessra::test {
 
-/// Passes every call to the fake services and notes the purge flag of each uninstall.
-class PurgeNotingServices final : public AppModelServices {
+/// Passes every plug-in call on to `inner` (the probe's recording services over the
+/// fake ones), notes the purge flag of each uninstall, and stands in for the release
+/// service: it offers the release the test sets, and each of its calls passes the
+/// probe (so a test can hold it at a gate or make it fail). A download reports 0.999
+/// before it reaches its gate, then returns an image path.
+class PageServices final : public AppModelServices {
 public:
-    explicit PurgeNotingServices(std::unique_ptr<FakeServices> inner) : m_inner(std::move(inner)) {}
+    PageServices(std::unique_ptr<AppModelServices> inner, std::shared_ptr<ServiceProbe> probe)
+        : m_inner(std::move(inner)), m_probe(std::move(probe))
+    {
+    }
 
-    [[nodiscard]] FakeServices& fake() const noexcept { return *m_inner; }
     [[nodiscard]] std::vector<bool> purgeFlags() const
     {
         std::lock_guard lock(m_mutex);
         return m_purgeFlags;
+    }
+    /// The release the next check finds (none: no newer release).
+    void offerRelease(std::optional<AppReleaseInfo> release)
+    {
+        std::lock_guard lock(m_mutex);
+        m_release = std::move(release);
+    }
+    void setCompatible(bool compatible)
+    {
+        std::lock_guard lock(m_mutex);
+        m_compatible = compatible;
     }
 
     [[nodiscard]] const PluginPaths& paths() const override { return m_inner->paths(); }
@@ -82,10 +101,36 @@ public:
         m_inner->setUpdatePolicy(pluginID, policy);
     }
 
+    [[nodiscard]] std::optional<AppReleaseInfo> checkForAppUpdate(const std::string&) override
+    {
+        m_probe->enter("checkForAppUpdate");
+        std::lock_guard lock(m_mutex);
+        return m_release;
+    }
+    [[nodiscard]] bool isAppUpdateCompatible(const AppReleaseInfo&) override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_compatible;
+    }
+    [[nodiscard]] std::filesystem::path downloadAppUpdate(const AppReleaseInfo&, const UpdateProgress& progress) override
+    {
+        progress(0.999);
+        m_probe->enter("downloadAppUpdate");
+        return paths().root() / "Tessra-update.zip";
+    }
+    [[nodiscard]] AppUpdateOutcome installAppUpdate(const std::filesystem::path& image, const AppReleaseInfo&) override
+    {
+        m_probe->enter("installAppUpdate");
+        return AppUpdateOutcome::manualInstall(image);
+    }
+
 private:
-    const std::unique_ptr<FakeServices> m_inner;
+    const std::unique_ptr<AppModelServices> m_inner;
+    const std::shared_ptr<ServiceProbe> m_probe;
     mutable std::mutex m_mutex;
     std::vector<bool> m_purgeFlags;
+    std::optional<AppReleaseInfo> m_release;
+    bool m_compatible = true;
 };
 
 /// A window test whose model runs over fake services behind a probe.
@@ -110,9 +155,9 @@ protected:
             if (seed)
                 seed(*inner);
             fake = inner.get();
-            auto noting = std::make_unique<PurgeNotingServices>(std::move(inner));
-            purges = noting.get();
-            return std::make_unique<RecordingServices>(std::move(noting), probe);
+            auto outer = std::make_unique<PageServices>(std::make_unique<RecordingServices>(std::move(inner), probe), probe);
+            pageServices = outer.get();
+            return std::unique_ptr<AppModelServices>(std::move(outer));
         });
         return *model;
     }
@@ -129,6 +174,14 @@ protected:
     {
         bool done = false;
         model->refresh(false, [&] { done = true; });
+        ASSERT_TRUE(handleEventsUntil([&] { return done; }));
+    }
+
+    /// Runs the model's check for a newer program release and waits for its end.
+    void checkForAppUpdate()
+    {
+        bool done = false;
+        model->checkForAppUpdate(false, [&] { done = true; });
         ASSERT_TRUE(handleEventsUntil([&] { return done; }));
     }
 
@@ -154,7 +207,7 @@ protected:
     const std::shared_ptr<ServiceProbe> probe = std::make_shared<ServiceProbe>();
     std::unique_ptr<TessraAppModel> model;
     FakeServices* fake = nullptr;
-    PurgeNotingServices* purges = nullptr;
+    PageServices* pageServices = nullptr;
 
 private:
     std::vector<QPointer<QWidget>> m_pages;
