@@ -62,7 +62,6 @@ ManagerPluginCard::ManagerPluginCard(QWidget* parent) : TessraGlassPanel(16, std
     body()->setSpacing(12);
     body()->addWidget(makeHeader());
     body()->addStretch(1);
-    body()->addSpacing(0);
     body()->addLayout(makeControlRow());
 }
 
