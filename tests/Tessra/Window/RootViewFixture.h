@@ -63,6 +63,8 @@ struct StagedShell {
 /// The root view over fake services in a plain top-level window.
 class RootViewTest : public WindowTest {
 protected:
+    explicit RootViewTest(bool privateServer = false) : WindowTest(privateServer) {}
+
     /// Seeds the services the model is made over (before it is made).
     std::function<void(FakeServices&)> seed = [](FakeServices& fake) {
         fake.setInstalled({fakeInstallation(kNotesID, "Notes"), fakeInstallation(kTasksID, "Tasks")});
@@ -133,6 +135,12 @@ protected:
 
 private:
     QWidget* m_window = nullptr;
+};
+
+/// The same on an X server of the test's own, for clicks through the server.
+class RootViewOnPrivateServerTest : public RootViewTest {
+protected:
+    RootViewOnPrivateServerTest() : RootViewTest(true) {}
 };
 
 } // namespace tessra::test

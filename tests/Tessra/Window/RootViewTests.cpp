@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -96,6 +98,40 @@ TEST_F(RootViewTest, TheFirstPaintedSidebarAlreadyHoldsTheInstalledTools)
     EXPECT_EQ(probe.toolRowsAtFirstPaint, std::optional<std::size_t>(2));
 }
 
+TEST_F(RootViewTest, AToolRowShowsItsCachedIconElseItsSymbol)
+{
+    QImage square(32, 32, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+    struct Case {
+        const char* name;
+        std::optional<std::string> iconData;
+        bool showsImage;
+    };
+    const Case cases[] = {
+        {"an image that decodes", png.toStdString(), true},
+        {"bytes that are no image", "not an image", false},
+        {"no icon at all", std::nullopt, false},
+    };
+    for (const Case& test : cases) {
+        seed = [&test](FakeServices& fake) {
+            fake.setNavigationEntries({fakeNavigationEntry(kNotesID, "Notes", "doc.text")});
+            fake.setCatalog({fakeCatalogEntry(kNotesID, "Notes")});
+            if (test.iconData)
+                fake.setIcon(kNotesID, *test.iconData);
+        };
+        showAndSettle();
+        // The start-up refresh fetched the catalogue's icons; the entry names a symbol too.
+        SidebarRow* notes = row(QStringLiteral("tool.") + kNotesID);
+        EXPECT_EQ(notes->showsImage(), test.showsImage) << test.name;
+        EXPECT_EQ(notes->findChild<TessraSymbolView*>()->isHidden(), test.showsImage) << test.name;
+        destroyWindows();
+    }
+}
+
 TEST_F(RootViewTest, BadgesCountUpdatesOnlyWhenThereAreSomeAndInstalledAlways)
 {
     struct Case {
@@ -181,11 +217,9 @@ TEST_F(RootViewTest, RowsWriteTheSelectionAndTheDetailShowsItsPage)
     EXPECT_EQ(pageTitle(), localized("sidebar.manager"));
 }
 
-TEST_F(RootViewTest, ARowClickedThroughTheXServerSelectsItsPage)
+TEST_F(RootViewOnPrivateServerTest, ARowClickedThroughTheXServerSelectsItsPage)
 {
     RootView& view = showAndSettle();
-    window().raise();
-    window().activateWindow();
     SidebarRow* market = row("market");
     ASSERT_TRUE(xdotoolClick(*market));
     EXPECT_TRUE(handleEventsUntil([&] { return model().selection().page == Page::market; }, 5000));

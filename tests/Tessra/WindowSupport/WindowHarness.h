@@ -10,6 +10,7 @@
 
 #include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Support/TemporaryDirectory.h"
+#include "tests/Support/X11Keyboard.h"
 #include "tests/Tessra/WindowSupport/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +75,8 @@ inline bool handleEventsUntil(const std::function<bool()>& condition, int millis
 
 /// Moves the X pointer to the centre of `widget` and clicks there with xdotool, as a
 /// person would; the click goes through the X server like a real one. Whether xdotool
-/// ran. Tests that click this way hold the X pointer: start a private server
-/// (tests/Support/X11Keyboard.h) or a RESOURCE_LOCK on "x11-pointer".
+/// ran. Windows of other tests could lie over that point on the suite's shared server:
+/// tests that click this way run on a private one (WindowTest(true)).
 inline bool xdotoolClick(QWidget& widget)
 {
     const QPoint centre = widget.mapToGlobal(widget.rect().center());
@@ -83,12 +85,16 @@ inline bool xdotoolClick(QWidget& widget)
     return std::system(command.c_str()) == 0;
 }
 
-/// Every window test: an application on the xcb platform (offscreen only where no X
-/// server is at hand), the Qt main queue installed, and TESSRA_HOME on a data root of
-/// the test's own.
+/// Every window test: an application on the xcb platform of the suite's X server (or,
+/// with `privateServer`, of an Xvfb of the test's own, for pointer and keyboard input;
+/// offscreen only where no X server is at hand), the Qt main queue installed, and
+/// TESSRA_HOME on a data root of the test's own.
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() : m_previousQueue(MainQueue::install(std::make_shared<QtMainQueue>())) {}
+    explicit WindowTest(bool privateServer = false)
+        : m_platform(privateServer), m_previousQueue(MainQueue::install(std::make_shared<QtMainQueue>()))
+    {
+    }
     ~WindowTest() override
     {
         m_windows.clear();
@@ -139,11 +145,29 @@ protected:
 
 private:
     struct Platform {
-        Platform()
+        explicit Platform(bool privateServer)
         {
             const char* display = std::getenv("DISPLAY");
+            if (display != nullptr)
+                m_sharedDisplay = display;
+            if (privateServer)
+                m_server = std::make_unique<PrivateXServer>();
+            display = std::getenv("DISPLAY");
             setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 1);
         }
+        ~Platform()
+        {
+            if (!m_server)
+                return;
+            m_server.reset();
+            if (m_sharedDisplay)
+                setenv("DISPLAY", m_sharedDisplay->c_str(), 1);
+        }
+        Platform(const Platform&) = delete;
+        Platform& operator=(const Platform&) = delete;
+
+        std::optional<std::string> m_sharedDisplay;
+        std::unique_ptr<PrivateXServer> m_server;
     };
 
     Platform m_platform;
