@@ -16,8 +16,8 @@ LazyCardGrid::LazyCardGrid(Metrics metrics, Make make, Refresh refresh, QWidget*
 
 void LazyCardGrid::followScrollArea(QScrollArea* scrollArea)
 {
-    m_scrollArea = scrollArea;
-    scrollArea->viewport()->installEventFilter(this);
+    m_viewport = scrollArea->viewport();
+    m_viewport->installEventFilter(this);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyCardGrid::updateCards);
     updateCards();
 }
@@ -66,7 +66,7 @@ void LazyCardGrid::resizeEvent(QResizeEvent* event)
 
 bool LazyCardGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         updateCards();
     return QWidget::eventFilter(watched, event);
 }
@@ -100,11 +100,10 @@ std::pair<int, int> LazyCardGrid::wantedRows() const
     // Without a scroll area to follow, the first screen's worth of rows.
     int top = 0;
     int screen = 1080;
-    if (m_scrollArea) {
-        const QWidget* viewport = m_scrollArea->viewport();
+    if (m_viewport) {
         // The viewport's top edge in the grid's coordinates (negative above the grid).
-        top = mapFrom(viewport, QPoint(0, 0)).y();
-        screen = std::max(1, viewport->height());
+        top = mapFrom(m_viewport.data(), QPoint(0, 0)).y();
+        screen = std::max(1, m_viewport->height());
     }
     const int pitch = m_metrics.cardHeight + m_metrics.rowSpacing;
     const int first = std::clamp((top - screen) / pitch, 0, rows);

@@ -62,7 +62,9 @@ private:
     Metrics m_metrics;
     Make m_make;
     Refresh m_refresh;
-    QPointer<QScrollArea> m_scrollArea;
+    /// The followed scroll area's viewport (never the area itself, which is a plain
+    /// widget again while its children go).
+    QPointer<QWidget> m_viewport;
     int m_count = 0;
     std::map<int, QWidget*> m_cards;
 };

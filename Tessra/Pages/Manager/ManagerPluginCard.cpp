@@ -199,7 +199,8 @@ void ManagerPluginCard::showIcon(const Content& content)
                                     TessraColors::accent(), this);
     icon->setObjectName(QStringLiteral("pluginIcon"));
     if (m_icon) {
-        m_headerRow->replaceWidget(m_icon, icon);
+        // The layout hands back the old icon's item, which is ours to delete.
+        delete m_headerRow->replaceWidget(m_icon, icon);
         m_icon->deleteLater();
     } else {
         m_headerRow->insertWidget(0, icon, 0, Qt::AlignTop);
