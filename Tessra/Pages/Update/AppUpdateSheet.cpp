@@ -60,17 +60,20 @@ TessraText* makeText(const QFont& font, TessraTextTone tone, const char* name, Q
     return label;
 }
 
-/// A symbol in front of a text, as one label.
+/// A symbol in front of a text, as one label: a fact on one line, or a message that
+/// wraps under a symbol at its first line.
 QWidget* makeSymbolLabel(const char* symbol, const TessraSymbolView::ColorOfScheme& color, TessraText* text,
-                         QWidget* parent)
+                         bool wraps, QWidget* parent)
 {
     auto* label = new QWidget(parent);
     auto* row = new QHBoxLayout(label);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    row->addWidget(new TessraSymbolView(QString::fromLatin1(symbol), 12, color, label), 0, Qt::AlignTop);
+    row->addWidget(new TessraSymbolView(QString::fromLatin1(symbol), 12, color, label), 0,
+                   wraps ? Qt::AlignTop : Qt::AlignVCenter);
     text->setParent(label);
-    row->addWidget(text, 1);
+    text->setMaximumLines(wraps ? 0 : 1);
+    row->addWidget(text, wraps ? 1 : 0);
     return label;
 }
 
@@ -166,9 +169,9 @@ QWidget* AppUpdateSheet::makeRelease()
     auto* facts = new QHBoxLayout;
     facts->setSpacing(16);
     m_size = makeText(TessraFonts::system(11), TessraTextTone::secondary, "appUpdateSize", m_release);
-    facts->addWidget(makeSymbolLabel("internaldrive", &TessraColors::secondaryText, m_size, m_release));
+    facts->addWidget(makeSymbolLabel("internaldrive", &TessraColors::secondaryText, m_size, false, m_release));
     m_minimumSystem = makeText(TessraFonts::system(11), TessraTextTone::secondary, "appUpdateMinimumSystem", m_release);
-    facts->addWidget(makeSymbolLabel("desktopcomputer", &TessraColors::secondaryText, m_minimumSystem, m_release));
+    facts->addWidget(makeSymbolLabel("desktopcomputer", &TessraColors::secondaryText, m_minimumSystem, false, m_release));
     facts->addStretch(1);
     column->addLayout(facts);
     return m_release;
@@ -212,7 +215,7 @@ QWidget* AppUpdateSheet::makeStatus()
     // Failed: the model's message in red, on as many lines as it needs.
     m_failureText = makeText(TessraFonts::caption(), TessraTextTone::custom, "appUpdateFailureText", status);
     m_failureText->setColor(TessraColors::red(TessraAppearance::shared().scheme()));
-    m_failure = makeSymbolLabel("exclamationmark.triangle.fill", &TessraColors::red, m_failureText, status);
+    m_failure = makeSymbolLabel("exclamationmark.triangle.fill", &TessraColors::red, m_failureText, true, status);
     m_failure->setObjectName(QStringLiteral("appUpdateFailure"));
     column->addWidget(m_failure);
     return status;
