@@ -67,6 +67,8 @@ constexpr SymbolRow kSymbolTable[] = {
     {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
     {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
     {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
+    {"pause.circle.fill", {"media-playback-pause-symbolic", "media-playback-pause"}},
+    {"wrench.and.screwdriver", {"applications-engineering-symbolic", "preferences-other-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

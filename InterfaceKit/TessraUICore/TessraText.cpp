@@ -25,6 +25,13 @@ bool breaksAfter(QChar c)
            c == QLatin1Char('?') || c == QLatin1Char(',');
 }
 
+/// `text` as a text layout must see it to break where the label does: a text layout
+/// breaks lines only at line separators, the label's document at every line feed.
+QString withLineSeparators(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 void startWrappingLayout(QTextLayout& layout)
 {
     QTextOption option;
@@ -59,14 +66,6 @@ QString TessraText::withBreakPoints(const QString& text)
         if (end < 0)
             end = text.size();
         const QStringView cluster = QStringView(text).mid(start, end - start);
-        // Line layout breaks only at a line separator, not at a newline: written as one,
-        // a text of several lines is measured with as many lines as the label draws.
-        if (cluster == u"\n" || cluster == u"\r\n") {
-            result.append(QChar::LineSeparator);
-            run = 0;
-            start = end;
-            continue;
-        }
         result.append(cluster);
         const QChar first = cluster.front();
         // "2.1.0" or "994.7" stays whole unless the run itself is too long.
@@ -151,7 +150,7 @@ void TessraText::applyColor()
 
 int TessraText::lineCount(const QFont& font, int width) const
 {
-    QTextLayout layout(m_broken, font);
+    QTextLayout layout(withLineSeparators(m_broken), font);
     startWrappingLayout(layout);
     int lines = 0;
     while (true) {
@@ -167,7 +166,8 @@ int TessraText::lineCount(const QFont& font, int width) const
 
 QString TessraText::elidedToLines(const QFont& font, int width) const
 {
-    QTextLayout layout(m_broken, font);
+    const QString laidOut = withLineSeparators(m_broken);
+    QTextLayout layout(laidOut, font);
     startWrappingLayout(layout);
     QString kept;
     for (int index = 0; index < m_maximumLines; ++index) {
@@ -175,13 +175,13 @@ QString TessraText::elidedToLines(const QFont& font, int width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        const QString piece = m_broken.mid(line.textStart(), line.textLength());
+        const QString piece = laidOut.mid(line.textStart(), line.textLength());
         if (index + 1 < m_maximumLines) {
             kept += piece;
             continue;
         }
-        QString rest = m_broken.mid(line.textStart());
-        // More lines follow a line separator: the last line shown ends with the ellipsis.
+        QString rest = laidOut.mid(line.textStart());
+        // More lines follow a line break: the last line shown ends with the ellipsis.
         if (const qsizetype separator = rest.indexOf(QChar::LineSeparator); separator >= 0)
             rest = rest.left(separator) + QChar(0x2026);
         kept += QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
@@ -225,7 +225,7 @@ int TessraText::heightForWidth(int width) const
     // a line short of what the label draws; lay the text out as it is drawn.
     const QMargins margins = contentsMargins();
     const int textWidth = std::max(1, width - margins.left() - margins.right() - 2 * margin());
-    QTextLayout layout(QLabel::text(), font());
+    QTextLayout layout(withLineSeparators(QLabel::text()), font());
     startWrappingLayout(layout);
     qreal height = 0;
     while (true) {
@@ -236,7 +236,10 @@ int TessraText::heightForWidth(int width) const
         height += line.height();
     }
     layout.endLayout();
-    return int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+    const int measured = int(std::ceil(height)) + margins.top() + margins.bottom() + 2 * margin();
+    // Lines of glyphs from a fallback font (Chinese in a fixed-pitch font) stand taller
+    // in the label's document than in the bare layout: never less than the label needs.
+    return std::max(measured, QLabel::heightForWidth(width));
 }
 
 QSize TessraText::sizeHint() const
