@@ -10,11 +10,11 @@
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
-#include "Tessra/Pages/Manager/CategorySymbol.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"
 #include "Tessra/Pages/Manager/PageFonts.h"
 #include "Tessra/Pages/Manager/PageText.h"
+#include "Tessra/Pages/Market/CategorySymbol.h"
 #include "TessraCore/Foundation/RawValue.h"
 
 #include <QHBoxLayout>
@@ -195,7 +195,7 @@ void ManagerPluginCard::showIcon(const Content& content)
     if (m_icon && m_hasContent && m_content.iconData == content.iconData
         && m_content.installation.manifest.category == content.installation.manifest.category)
         return;
-    auto* icon = new PluginIconView(content.iconData, categorySymbol(content.installation.manifest.category), kIconSize,
+    auto* icon = new PluginIconView(content.iconData, categorySymbol(content.installation.manifest.category.value_or("")), kIconSize,
                                     TessraColors::accent(), this);
     icon->setObjectName(QStringLiteral("pluginIcon"));
     if (m_icon) {

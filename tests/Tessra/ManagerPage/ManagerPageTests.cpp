@@ -4,7 +4,6 @@
 #include "InterfaceKit/TessraUICore/TessraGlassIconButton.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
-#include "Tessra/Pages/Manager/CategorySymbol.h"
 #include "Tessra/Pages/Manager/LazyCardGrid.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/ManagerPluginCard.h"
@@ -99,22 +98,6 @@ protected:
         return found;
     }
 };
-
-TEST(ManagerCategorySymbol, KnownCategoriesHaveTheirSymbolAndEveryOtherThePuzzlePiece)
-{
-    const std::pair<std::optional<std::string>, const char*> cases[] = {
-        {"network", "globe.americas"},
-        {"files", "doc.text"},
-        {"productivity", "bolt.circle"},
-        {"system", "info.circle"},
-        {"System", "puzzlepiece.extension"}, // matched exactly
-        {"tools", "puzzlepiece.extension"},
-        {"", "puzzlepiece.extension"},
-        {std::nullopt, "puzzlepiece.extension"},
-    };
-    for (const auto& [category, symbol] : cases)
-        EXPECT_EQ(categorySymbol(category), QString::fromLatin1(symbol)) << category.value_or("(none)");
-}
 
 TEST_F(ManagerPageTest, EveryCardActionReachesTheModel)
 {

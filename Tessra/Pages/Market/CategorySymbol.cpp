@@ -1,12 +1,11 @@
-#include "Tessra/Pages/Manager/CategorySymbol.h"
+#include "Tessra/Pages/Market/CategorySymbol.h"
 
 #include <array>
-#include <string_view>
 #include <utility>
 
 namespace tessra {
 
-QString categorySymbol(const std::optional<std::string>& category)
+QString categorySymbol(std::string_view category)
 {
     static constexpr std::array<std::pair<std::string_view, const char*>, 4> kSymbols{{
         {"network", "globe.americas"},
@@ -14,11 +13,9 @@ QString categorySymbol(const std::optional<std::string>& category)
         {"productivity", "bolt.circle"},
         {"system", "info.circle"},
     }};
-    if (category) {
-        for (const auto& [name, symbol] : kSymbols) {
-            if (*category == name)
-                return QString::fromLatin1(symbol);
-        }
+    for (const auto& [name, symbol] : kSymbols) {
+        if (category == name)
+            return QString::fromLatin1(symbol);
     }
     return QStringLiteral("puzzlepiece.extension");
 }
