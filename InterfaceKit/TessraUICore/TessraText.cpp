@@ -46,6 +46,9 @@ void startWrappingLayout(QTextLayout& layout)
 TessraText::TessraText(const QString& text, QWidget* parent) : QLabel(parent), m_font(TessraFonts::system(TessraFonts::kBody))
 {
     setTextFormat(Qt::PlainText);
+    // The tone's colour is set on WindowText; inside a button the label would otherwise
+    // take the button's ButtonText role and ignore its tone.
+    setForegroundRole(QPalette::WindowText);
     setWordWrap(true);
     setFont(m_font);
     TessraAppearance::repaintOnChange(this);

@@ -14,6 +14,7 @@
 
 #include <QEnterEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -322,6 +323,15 @@ TEST(TextTest, EveryLineOfAMultiLineTextIsMeasuredAndKeptWithinItsLimit)
     EXPECT_TRUE(shown.startsWith(QStringLiteral("first line"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("third"))) << shown.toStdString();
+}
+
+TEST(TextTest, ATextInsideAButtonIsDrawnInItsTone)
+{
+    QPushButton button;
+    auto* text = new TessraText(QStringLiteral("Files"), &button);
+    text->setTone(TessraTextTone::secondary);
+    EXPECT_EQ(text->foregroundRole(), QPalette::WindowText);
+    EXPECT_EQ(text->palette().color(text->foregroundRole()), TessraColors::secondaryText(TessraAppearance::shared().scheme()));
 }
 
 TEST(TextTest, MarkupIsShownAsGiven)
