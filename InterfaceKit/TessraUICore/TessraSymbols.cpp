@@ -63,13 +63,18 @@ constexpr SymbolRow kSymbolTable[] = {
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
     {"pause.circle.fill", {"media-playback-pause-symbolic", "media-playback-pause"}},
     {"wrench.and.screwdriver", {"applications-engineering-symbolic", "preferences-other-symbolic"}},
+    // Main window
+    {"house", {"go-home-symbolic", "user-home-symbolic"}},
+    // Manager, home and update pages
+    {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},
+    {"arrow.triangle.2.circlepath.circle.fill", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
+    {"chevron.right", {"go-next-symbolic", "pan-end-symbolic"}},
+    {"desktopcomputer", {"computer-symbolic", "computer"}},
     // Account page
     {"person.crop.circle.badge.questionmark", {"avatar-default-symbolic", "dialog-question-symbolic"}},
     {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
     {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
     {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
-    // Main window
-    {"house", {"go-home-symbolic", "user-home-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

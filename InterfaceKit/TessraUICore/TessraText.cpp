@@ -46,6 +46,9 @@ void startWrappingLayout(QTextLayout& layout)
 TessraText::TessraText(const QString& text, QWidget* parent) : QLabel(parent), m_font(TessraFonts::system(TessraFonts::kBody))
 {
     setTextFormat(Qt::PlainText);
+    // The tone's colour is set on WindowText; inside a button the label would otherwise
+    // take the button's ButtonText role and ignore its tone.
+    setForegroundRole(QPalette::WindowText);
     setWordWrap(true);
     setFont(m_font);
     TessraAppearance::repaintOnChange(this);
@@ -166,7 +169,8 @@ int TessraText::lineCount(const QFont& font, int width) const
 
 QString TessraText::elidedToLines(const QFont& font, int width) const
 {
-    QTextLayout layout(withLineSeparators(m_broken), font);
+    const QString laidOut = withLineSeparators(m_broken);
+    QTextLayout layout(laidOut, font);
     startWrappingLayout(layout);
     QString kept;
     for (int index = 0; index < m_maximumLines; ++index) {
@@ -174,12 +178,16 @@ QString TessraText::elidedToLines(const QFont& font, int width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        const QString piece = m_broken.mid(line.textStart(), line.textLength());
+        const QString piece = laidOut.mid(line.textStart(), line.textLength());
         if (index + 1 < m_maximumLines) {
             kept += piece;
             continue;
         }
-        kept += QFontMetrics(font).elidedText(m_broken.mid(line.textStart()), Qt::ElideRight, width);
+        QString rest = laidOut.mid(line.textStart());
+        // More lines follow a line break: the last line shown ends with the ellipsis.
+        if (const qsizetype separator = rest.indexOf(QChar::LineSeparator); separator >= 0)
+            rest = rest.left(separator) + QChar(0x2026);
+        kept += QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
     }
     layout.endLayout();
     return kept;

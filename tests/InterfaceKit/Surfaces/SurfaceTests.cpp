@@ -14,6 +14,7 @@
 
 #include <QEnterEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -303,6 +304,34 @@ TEST(TextTest, LongUnbrokenPathsWrapInsteadOfWideningTheirContainer)
     // Short words and Chinese text are left alone.
     for (const QString& plain : {QStringLiteral("plain words"), QStringLiteral("插件运行异常")})
         EXPECT_EQ(TessraText::withBreakPoints(plain), plain);
+}
+
+TEST(TextTest, EveryLineOfAMultiLineTextIsMeasuredAndKeptWithinItsLimit)
+{
+    const QString lines = QStringLiteral("first line\nsecond line\r\nthird line");
+    TessraText text(lines);
+    text.setFixedWidth(400);
+    const int lineHeight = text.fontMetrics().height();
+    EXPECT_GE(text.heightForWidth(400), 3 * lineHeight);
+    EXPECT_LT(text.heightForWidth(400), 4 * lineHeight);
+    EXPECT_EQ(text.fullText(), lines);
+
+    // Held to two lines, the second ends with the ellipsis and the third is gone.
+    text.setMaximumLines(2);
+    text.resize(400, 3 * lineHeight);
+    const QString shown = text.text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("first line"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("third"))) << shown.toStdString();
+}
+
+TEST(TextTest, ATextInsideAButtonIsDrawnInItsTone)
+{
+    QPushButton button;
+    auto* text = new TessraText(QStringLiteral("Files"), &button);
+    text->setTone(TessraTextTone::secondary);
+    EXPECT_EQ(text->foregroundRole(), QPalette::WindowText);
+    EXPECT_EQ(text->palette().color(text->foregroundRole()), TessraColors::secondaryText(TessraAppearance::shared().scheme()));
 }
 
 TEST(TextTest, MarkupIsShownAsGiven)

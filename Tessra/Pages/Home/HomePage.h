@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace tessra {
+
+class AdaptiveGridLayout;
+class AppUpdateCard;
+class HomeToolTile;
+class PageToolbar;
+class PluginUpdatesPanel;
+class TessraAppModel;
+class TessraGlassIconButton;
+
+/// The main window's start page: the program's icon and name, the notice of a newer
+/// release of the program, the available plug-in updates with update all, and the
+/// sidebar's tools as tiles that open their pages. Everything shown comes from the
+/// model; every action goes through it, except the folder button, which opens the
+/// data root with the desktop's default handler.
+class HomePage final : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Opens a URL as the desktop does; the outcome is ignored.
+    using OpenURL = std::function<void(const std::string& url)>;
+
+    static constexpr int kMinimumTileWidth = 230;
+    static constexpr int kTileSpacing = 14;
+    static constexpr int kEmptyStateHeight = 220;
+
+    /// `openURL` defaults to the desktop's handler (run off the main thread).
+    HomePage(TessraAppModel* model, QWidget* parent = nullptr, OpenURL openURL = {});
+
+    /// The tiles, in the order of the model's navigation entries.
+    [[nodiscard]] const std::vector<HomeToolTile*>& tiles() const noexcept { return m_tiles; }
+
+private:
+    [[nodiscard]] QWidget* makeContent();
+    [[nodiscard]] QWidget* makeHeader();
+    [[nodiscard]] QWidget* makeTools();
+    void makeToolbar();
+    void openDataFolder();
+    void refreshAppUpdate();
+    void refreshUpdates();
+    void refreshTools();
+
+    TessraAppModel* const m_model;
+    const OpenURL m_openURL;
+    PageToolbar* m_toolbar = nullptr;
+    AppUpdateCard* m_appUpdate = nullptr;
+    PluginUpdatesPanel* m_updates = nullptr;
+    QWidget* m_toolGrid = nullptr;
+    AdaptiveGridLayout* m_toolLayout = nullptr;
+    QWidget* m_toolsEmpty = nullptr;
+    std::vector<HomeToolTile*> m_tiles;
+};
+
+} // namespace tessra

@@ -1,0 +1,78 @@
+#include "Tessra/Pages/Home/HomeToolTile.h"
+
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/TessraAppearance.h"
+#include "InterfaceKit/TessraUICore/TessraColors.h"
+#include "InterfaceKit/TessraUICore/TessraFonts.h"
+#include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
+#include "InterfaceKit/TessraUICore/TessraSymbolView.h"
+#include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Manager/PageText.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tessra {
+namespace {
+
+constexpr qreal kCornerRadius = 12;
+constexpr int kPadding = 14;
+
+/// The tile takes every press and hover itself.
+void passMouseThrough(QWidget* child)
+{
+    child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+} // namespace
+
+HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QWidget* parent)
+    : TessraGlassControl(parent), m_pluginID(entry.pluginID),
+      m_symbol(QString::fromStdString(entry.icon.value_or("puzzlepiece.extension")))
+{
+    setObjectName(QStringLiteral("toolTile-") + QString::fromStdString(entry.pluginID));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(PageText::utf8(entry.title));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setSpacing(12);
+    auto* icon = new PluginIconView(iconData, m_symbol, kIconSize, TessraColors::accent(), this);
+    icon->setObjectName(QStringLiteral("toolIcon"));
+    passMouseThrough(icon);
+    row->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addStretch(1);
+    // The title is the plug-in's own text; the group is a key of the host tables.
+    auto* title = new TessraText(PageText::utf8(entry.title), this);
+    title->setObjectName(QStringLiteral("toolTitle"));
+    title->setTextFont(TessraFonts::system(14, QFont::DemiBold));
+    title->setMaximumLines(1);
+    passMouseThrough(title);
+    texts->addWidget(title);
+    auto* group = new TessraText(PageText::localized(entry.group.c_str()), this);
+    group->setObjectName(QStringLiteral("toolGroup"));
+    group->setTextFont(TessraFonts::caption());
+    group->setTone(TessraTextTone::secondary);
+    group->setMaximumLines(1);
+    passMouseThrough(group);
+    texts->addWidget(group);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+
+    auto* chevron = new TessraSymbolView(QStringLiteral("chevron.right"), TessraFonts::kCaption, &TessraColors::tertiaryText, this);
+    passMouseThrough(chevron);
+    row->addWidget(chevron);
+}
+
+void HomeToolTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    TessraGlassSurface::paintPanel(painter, rect(), TessraGlassShape::rounded(kCornerRadius), std::nullopt,
+                                   TessraAppearance::shared().scheme(), hoverLevel());
+}
+
+} // namespace tessra

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "InterfaceKit/TessraUICore/TessraGlassControl.h"
+#include "TessraCore/Host/NavigationEntry.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace tessra {
+
+/// One tool of the home page: a glass tile with the plug-in's icon, its title and its
+/// group, and a chevron; pressing it opens the plug-in's page. The whole tile is the
+/// button.
+class HomeToolTile final : public TessraGlassControl {
+    Q_OBJECT
+
+public:
+    static constexpr int kIconSize = 64;
+
+    HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QWidget* parent = nullptr);
+
+    [[nodiscard]] const std::string& pluginID() const noexcept { return m_pluginID; }
+    /// The symbol the icon falls back to.
+    [[nodiscard]] const QString& fallbackSymbol() const noexcept { return m_symbol; }
+
+protected:
+    [[nodiscard]] bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string m_pluginID;
+    QString m_symbol;
+};
+
+} // namespace tessra

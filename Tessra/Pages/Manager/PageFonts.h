@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+
+/// Fonts the plug-in pages add to the kit's: the fixed-pitch one for ids and versions.
+namespace tessra::PageFonts {
+
+/// The system's fixed-pitch font at `pixelSize` with `weight`.
+[[nodiscard]] QFont monospaced(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+
+} // namespace tessra::PageFonts
