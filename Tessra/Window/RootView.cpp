@@ -140,6 +140,10 @@ void RootView::makeSheets()
     connect(&model, &TessraAppModel::installRequestChanged, m_installSheet, &SheetSlot::sync);
     connect(&model, &TessraAppModel::permissionRequestChanged, m_permissionSheet, &SheetSlot::sync);
     connect(&model, &TessraAppModel::logPluginChanged, m_logsSheet, &SheetSlot::sync);
+    // The footer and the update sheet follow the model's own update state as it changes.
+    for (auto changed : {&TessraAppModel::appUpdateChanged, &TessraAppModel::appUpdatePhaseChanged,
+                         &TessraAppModel::showAppUpdateSheetChanged})
+        connect(&model, changed, this, &RootView::appUpdateStateChanged);
     for (SheetSlot* slot : {m_installSheet, m_permissionSheet, m_logsSheet, m_appUpdateSheet})
         slot->sync();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tessra/Model/TessraAppModel.h"
+#include "Tessra/Shell/PendingDeepLink.h"
 #include "Tessra/Window/WindowHooks.h"
 #include "Tessra/Window/WindowPages.h"
 #include "Tessra/Window/WindowSheets.h"
@@ -41,7 +42,7 @@ public:
     static constexpr int kSidebarMaximumWidth = 310;
     static constexpr QSize kMinimumSize{1080, 700};
     /// Posted by the shell after it stored a plug-in deep link.
-    static constexpr std::string_view deepLinkNotification = "tessra.deepLink.plugin";
+    static constexpr std::string_view deepLinkNotification = PendingDeepLink::kNotification;
 
     /// The program's window content: the real model, placeholder pages and sheets.
     explicit RootView(WindowHooks hooks = {}, QWidget* parent = nullptr);
@@ -59,8 +60,9 @@ public:
     [[nodiscard]] SheetSlot* logsSheet() const noexcept { return m_logsSheet; }
     [[nodiscard]] SheetSlot* appUpdateSheet() const noexcept { return m_appUpdateSheet; }
 
-    /// Reads the program-update state of the hooks again (footer and update sheet). The
-    /// model work behind the hooks calls it after each change.
+    /// Reads the program-update state of the hooks again (footer and update sheet). It
+    /// runs on each of the model's update-state signals; work behind the hooks that keeps
+    /// its state elsewhere calls it after each change.
     void appUpdateStateChanged();
 
 signals:
