@@ -12,7 +12,7 @@ class RootView;
 /// The program's one main window. Closing it only hides it (it is not deleted on close,
 /// and a closed last window does not end the program), so a quit can still close it; its
 /// frame is kept in the settings under "TessraMainWindow" and comes back with it. Its menu holds the About
-/// panel and the standard Quit. Main thread.
+/// panel and the standard Quit; its content is the root view. Main thread.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 

@@ -34,12 +34,6 @@ void onMainThread(QPointer<QObject> context, std::function<void()> work)
 
 } // namespace
 
-RootView::RootView(WindowHooks hooks, QWidget* parent)
-    : RootView([] { return std::make_unique<TessraAppModel>(); }, std::move(hooks), WindowPages::placeholders(),
-               WindowSheets::placeholders(), parent)
-{
-}
-
 RootView::RootView(ModelFactory makeModel, WindowHooks hooks, WindowPages pages, WindowSheets sheets, QWidget* parent)
     : QWidget(parent),
       m_makeModel(std::move(makeModel)),

@@ -24,7 +24,7 @@ class SidebarView;
 /// The whole content of the main window: the sidebar and the detail column side by side,
 /// the program's one model, the start-up work, the registry-change and deep-link
 /// observers, and the four model-driven sheets. The main window takes it as its central
-/// widget once and keeps it; every page gets the model from here.
+/// widget once and keeps it (made by StandardWindowContent); every page gets the model from here.
 ///
 /// The model is made when the view is first shown, on the main thread, before the
 /// sidebar and the first page are built: the container's start-up load has run and the
@@ -44,8 +44,6 @@ public:
     /// Posted by the shell after it stored a plug-in deep link.
     static constexpr std::string_view deepLinkNotification = PendingDeepLink::kNotification;
 
-    /// The program's window content: the real model, placeholder pages and sheets.
-    explicit RootView(WindowHooks hooks = {}, QWidget* parent = nullptr);
     RootView(ModelFactory makeModel, WindowHooks hooks, WindowPages pages, WindowSheets sheets,
              QWidget* parent = nullptr);
     ~RootView() override;
