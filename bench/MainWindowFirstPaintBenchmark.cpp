@@ -4,6 +4,7 @@
 // Runs on the X server of DISPLAY (xcb), offscreen without one.
 #include "Platform/Qt/QtMainQueue.h"
 #include "Tessra/Window/RootView.h"
+#include "Tessra/Window/StandardWindowContent.h"
 #include "TessraCore/Foundation/MainQueue.h"
 
 #include "bench/InstalledDataRoot.h"
@@ -57,7 +58,7 @@ std::unique_ptr<QWidget> showUntilPainted(QWidget* content)
 void BM_MainWindowFirstPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::unique_ptr<QWidget> window = showUntilPainted(new RootView());
+        std::unique_ptr<QWidget> window = showUntilPainted(StandardWindowContent::makeRootView(nullptr));
         state.PauseTiming();
         // Closing the window and what it left queued are not measured.
         window.reset();

@@ -1,7 +1,8 @@
 #include "Tessra/Shell/MainWindow.h"
 
 #include "Tessra/Shell/LocalizedString.h"
-#include "Tessra/Shell/PlaceholderRootView.h"
+#include "Tessra/Window/RootView.h"
+#include "Tessra/Window/StandardWindowContent.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -13,7 +14,7 @@
 namespace tessra {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
-    , m_rootView(new PlaceholderRootView(this))
+    , m_rootView(StandardWindowContent::makeRootView(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tessra"));

@@ -7,12 +7,12 @@
 
 namespace tessra {
 
-class PlaceholderRootView;
+class RootView;
 
 /// The program's one main window. Closing it only hides it (it is not deleted on close,
 /// and a closed last window does not end the program), so a quit can still close it; its
 /// frame is kept in the settings under "TessraMainWindow" and comes back with it. Its menu holds the About
-/// panel and the standard Quit. Main thread.
+/// panel and the standard Quit; its content is the root view. Main thread.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -28,7 +28,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    [[nodiscard]] PlaceholderRootView& rootView() const noexcept { return *m_rootView; }
+    /// The window's whole content, made with the window and kept.
+    [[nodiscard]] RootView& rootView() const noexcept { return *m_rootView; }
     /// The About panel while it is open.
     [[nodiscard]] AboutDialog* aboutDialog() const noexcept { return m_aboutDialog; }
 
@@ -46,7 +47,7 @@ private:
     void restoreFrame();
     void saveFrame() const;
 
-    PlaceholderRootView* const m_rootView; // child of this window
+    RootView* const m_rootView; // child of this window
     QPointer<AboutDialog> m_aboutDialog;
 };
 

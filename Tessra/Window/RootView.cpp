@@ -34,12 +34,6 @@ void onMainThread(QPointer<QObject> context, std::function<void()> work)
 
 } // namespace
 
-RootView::RootView(WindowHooks hooks, QWidget* parent)
-    : RootView([] { return std::make_unique<TessraAppModel>(); }, std::move(hooks), WindowPages::placeholders(),
-               WindowSheets::placeholders(), parent)
-{
-}
-
 RootView::RootView(ModelFactory makeModel, WindowHooks hooks, WindowPages pages, WindowSheets sheets, QWidget* parent)
     : QWidget(parent),
       m_makeModel(std::move(makeModel)),
@@ -140,6 +134,10 @@ void RootView::makeSheets()
     connect(&model, &TessraAppModel::installRequestChanged, m_installSheet, &SheetSlot::sync);
     connect(&model, &TessraAppModel::permissionRequestChanged, m_permissionSheet, &SheetSlot::sync);
     connect(&model, &TessraAppModel::logPluginChanged, m_logsSheet, &SheetSlot::sync);
+    // The footer and the update sheet follow the model's own update state as it changes.
+    for (auto changed : {&TessraAppModel::appUpdateChanged, &TessraAppModel::appUpdatePhaseChanged,
+                         &TessraAppModel::showAppUpdateSheetChanged})
+        connect(&model, changed, this, &RootView::appUpdateStateChanged);
     for (SheetSlot* slot : {m_installSheet, m_permissionSheet, m_logsSheet, m_appUpdateSheet})
         slot->sync();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tessra/Model/TessraAppModel.h"
+#include "Tessra/Shell/PendingDeepLink.h"
 #include "Tessra/Window/WindowHooks.h"
 #include "Tessra/Window/WindowPages.h"
 #include "Tessra/Window/WindowSheets.h"
@@ -23,7 +24,7 @@ class SidebarView;
 /// The whole content of the main window: the sidebar and the detail column side by side,
 /// the program's one model, the start-up work, the registry-change and deep-link
 /// observers, and the four model-driven sheets. The main window takes it as its central
-/// widget once and keeps it; every page gets the model from here.
+/// widget once and keeps it (made by StandardWindowContent); every page gets the model from here.
 ///
 /// The model is made when the view is first shown, on the main thread, before the
 /// sidebar and the first page are built: the container's start-up load has run and the
@@ -41,10 +42,8 @@ public:
     static constexpr int kSidebarMaximumWidth = 310;
     static constexpr QSize kMinimumSize{1080, 700};
     /// Posted by the shell after it stored a plug-in deep link.
-    static constexpr std::string_view deepLinkNotification = "tessra.deepLink.plugin";
+    static constexpr std::string_view deepLinkNotification = PendingDeepLink::kNotification;
 
-    /// The program's window content: the real model, placeholder pages and sheets.
-    explicit RootView(WindowHooks hooks = {}, QWidget* parent = nullptr);
     RootView(ModelFactory makeModel, WindowHooks hooks, WindowPages pages, WindowSheets sheets,
              QWidget* parent = nullptr);
     ~RootView() override;
@@ -59,8 +58,9 @@ public:
     [[nodiscard]] SheetSlot* logsSheet() const noexcept { return m_logsSheet; }
     [[nodiscard]] SheetSlot* appUpdateSheet() const noexcept { return m_appUpdateSheet; }
 
-    /// Reads the program-update state of the hooks again (footer and update sheet). The
-    /// model work behind the hooks calls it after each change.
+    /// Reads the program-update state of the hooks again (footer and update sheet). It
+    /// runs on each of the model's update-state signals; work behind the hooks that keeps
+    /// its state elsewhere calls it after each change.
     void appUpdateStateChanged();
 
 signals:

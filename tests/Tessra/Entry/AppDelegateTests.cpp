@@ -7,10 +7,17 @@
 #include "Tessra/Shell/LauncherControl.h"
 #include "Tessra/Shell/MainWindow.h"
 #include "Tessra/Shell/PendingDeepLink.h"
-#include "Tessra/Shell/PlaceholderRootView.h"
 #include "Tessra/Shell/StatusItem.h"
+#include "Tessra/Pages/Account/AccountPage.h"
+#include "Tessra/Pages/Market/MarketPage.h"
+#include "Tessra/Pages/Tool/ToolPage.h"
+#include "Tessra/Window/DetailView.h"
+#include "Tessra/Window/RootView.h"
+#include "Tessra/Window/SidebarRow.h"
+#include "Tessra/Window/SidebarView.h"
 #include "Tessra/Shortcut/HotKeyManager.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
+#include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/NotificationCenter.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/PluginPaths.h"
@@ -27,7 +34,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
 #include <QSettings>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -81,6 +90,8 @@ protected:
     PrivateSessionBus bus;
     TemporaryDirectory folder;
     ScopedEnvironmentVariable dataRoot {"TESSRA_HOME", (folder / "data").string()};
+    // The window's model finds no server there: its market stays empty, at once.
+    ScopedEnvironmentVariable apiBase {"TESSRA_API_BASE", "http://127.0.0.1:9"};
     fs::path tessra = folder / "Tessra.app";
     fs::path launcher = tessra / "Contents/Helpers/TessraLauncher.app";
     // Unique per test process, so launchers of tests running beside this one are not ours.
@@ -175,6 +186,20 @@ protected:
     {
         ASSERT_TRUE(launcherEventually("ready", 1));
         EXPECT_EQ(launcherEvents("start"), std::vector<std::string> {"--warm"});
+    }
+
+    /// Whether the main window took the link to `pluginID`: its model shows the market and,
+    /// the market offering nothing, says it found no such plug-in.
+    [[nodiscard]] static bool windowTookLinkTo(MainWindow& window, const std::string& pluginID)
+    {
+        const QString named = QString::fromStdString(L10n::format("app.deepLink.notFound", {pluginID}));
+        return eventuallyWithEvents([&] {
+            TessraAppModel* model = window.rootView().model();
+            if (model == nullptr || model->selection().page != TessraAppModel::Selection::Page::market)
+                return false;
+            const std::optional<TessraToast>& toast = model->toasts().toast();
+            return toast && toast->text == named;
+        });
     }
 
     /// A focused window of the test's own, in front of the main window.
@@ -334,6 +359,42 @@ TEST_F(AppDelegateTest, ATileThatCannotBeReplacedLeavesTheKeyTapToTheShortcut)
     EXPECT_TRUE(hotKeys->hasHotKey());
 }
 
+TEST_F(AppDelegateTest, TheStartedWindowShowsTheSidebarAndEachRowOpensItsPage)
+{
+    for (const std::string language : {"zh_CN", "en"}) {
+        SCOPED_TRACE(language);
+        const ScopedEnvironmentVariable preferred("LANGUAGE", language);
+        MainWindow& window = *startDelegate().mainWindow();
+        RootView& root = window.rootView();
+        EXPECT_EQ(window.centralWidget(), &root);
+        ASSERT_TRUE(eventuallyWithEvents([&] { return root.sidebar() != nullptr && root.sidebar()->isVisible(); }));
+        ASSERT_FALSE(root.sidebar()->toolRows().empty()) << "the built-in tools have rows";
+
+        const auto click = [&](SidebarRow* row) {
+            ASSERT_NE(row, nullptr);
+            QTest::mouseClick(row, Qt::LeftButton);
+        };
+        const auto sidebarRow = [&](const char* name) {
+            return root.sidebar()->findChild<SidebarRow*>(QStringLiteral("sidebarRow.") + QLatin1String(name));
+        };
+        click(sidebarRow("market"));
+        EXPECT_NE(qobject_cast<MarketPage*>(root.detail()->page()), nullptr);
+        click(sidebarRow("account"));
+        EXPECT_NE(qobject_cast<AccountPage*>(root.detail()->page()), nullptr);
+        click(root.sidebar()->toolRows().front());
+        EXPECT_NE(qobject_cast<ToolPage*>(root.detail()->page()), nullptr);
+
+        const QString folder = QStringLiteral(TESSRA_BUILD_DIR "/screenshots");
+        QDir().mkpath(folder);
+        QTest::qWait(300);
+        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/program-window-%1.png").arg(QString::fromStdString(language))));
+
+        delegate.reset();
+        hotKeys.reset();
+        QSettings().clear();
+    }
+}
+
 TEST_F(AppDelegateTest, APluginLinkBeforeStartUpReachesTheWindowOnceItIsShown)
 {
     auto& early = makeDelegate();
@@ -347,12 +408,13 @@ TEST_F(AppDelegateTest, APluginLinkBeforeStartUpReachesTheWindowOnceItIsShown)
     early.applicationDidFinishLaunching();
     ASSERT_NE(early.mainWindow(), nullptr);
     EXPECT_TRUE(early.mainWindow()->isVisible());
-    EXPECT_TRUE(eventuallyWithEvents([&] { return early.mainWindow()->rootView().lastDeepLinkPluginID().has_value(); }));
-    EXPECT_EQ(early.mainWindow()->rootView().lastDeepLinkPluginID(), std::optional<std::string>("cn.example.tool"));
+    EXPECT_TRUE(windowTookLinkTo(*early.mainWindow(), "cn.example.tool"));
     EXPECT_EQ(PendingDeepLink::pluginID(), std::nullopt);
-    // The window took the id when it was first shown: the queued post finds nothing pending.
+    // Whichever comes first, the queued post or the window's start-up task, takes the id:
+    // there is one post at most and nothing is left pending.
     QCoreApplication::processEvents();
-    EXPECT_EQ(posts, 0);
+    EXPECT_LE(posts, 1);
+    EXPECT_EQ(PendingDeepLink::pluginID(), std::nullopt);
 }
 
 TEST_F(AppDelegateTest, APluginLinkAfterStartUpShowsTheWindowAndPostsFromTheMainQueue)
@@ -371,7 +433,7 @@ TEST_F(AppDelegateTest, APluginLinkAfterStartUpShowsTheWindowAndPostsFromTheMain
     EXPECT_EQ(started.mainWindow(), window);
     EXPECT_EQ(posts, 0) << "the post waits for the main queue";
     ASSERT_TRUE(eventuallyWithEvents([&] { return posts == 1; }));
-    EXPECT_EQ(window->rootView().lastDeepLinkPluginID(), std::optional<std::string>("cn.example.tool"));
+    EXPECT_TRUE(windowTookLinkTo(*window, "cn.example.tool"));
     EXPECT_EQ(PendingDeepLink::pluginID(), std::nullopt);
 }
 
@@ -396,8 +458,7 @@ TEST_F(AppDelegateTest, BothKindsOfLinkToggleTheLauncherAndShowTheLastPlugin)
     ASSERT_TRUE(launcherEventually("url", 1));
     EXPECT_EQ(launcherEvents("url"), std::vector<std::string> {kToggleURL});
     EXPECT_TRUE(started.mainWindow()->isVisible());
-    EXPECT_TRUE(eventuallyWithEvents(
-        [&] { return started.mainWindow()->rootView().lastDeepLinkPluginID() == std::optional<std::string>("cn.example.last"); }));
+    EXPECT_TRUE(windowTookLinkTo(*started.mainWindow(), "cn.example.last"));
 }
 
 TEST_F(AppDelegateTest, LinksThatNameNothingChangeNothing)

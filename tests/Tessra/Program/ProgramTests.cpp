@@ -171,6 +171,8 @@ TEST(TessraProgram, ShowsItsWindowAndTrayItemAnswersASecondStartAndQuitsOnTheQui
     FakeDesktop desktop;
     TemporaryDirectory folder;
     const ScopedEnvironmentVariable dataRoot("TESSRA_HOME", (folder / "data").string());
+    // The window's model asks no server outside the machine.
+    const ScopedEnvironmentVariable apiBase("TESSRA_API_BASE", "http://127.0.0.1:9");
 
     // The built bundle, with the fake launcher in place of the launcher.
     const fs::path bundle = folder / "Tessra.app";
