@@ -1,11 +1,14 @@
 #include "Tessra/Window/StandardWindowContent.h"
 
 #include "Tessra/Pages/Account/AccountPage.h"
+#include "Tessra/Pages/Home/HomePage.h"
+#include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Market/InstallSheet.h"
 #include "Tessra/Pages/Market/MarketPage.h"
 #include "Tessra/Pages/Market/PermissionSheet.h"
 #include "Tessra/Pages/Tool/LogsSheet.h"
 #include "Tessra/Pages/Tool/ToolPage.h"
+#include "Tessra/Pages/Update/AppUpdateSheet.h"
 #include "Tessra/Shell/PendingDeepLink.h"
 #include "Tessra/Window/RootView.h"
 
@@ -33,7 +36,9 @@ WindowHooks hooks()
 WindowPages pages()
 {
     WindowPages made = WindowPages::placeholders();
+    made.home = [](TessraAppModel& model) -> QWidget* { return new HomePage(&model); };
     made.market = [](TessraAppModel& model) -> QWidget* { return new MarketPage(&model); };
+    made.manager = [](TessraAppModel& model) -> QWidget* { return new ManagerPage(&model); };
     made.account = [](TessraAppModel& model) -> QWidget* { return new AccountPage(&model); };
     made.tool = [](TessraAppModel& model, const std::string& pluginID) -> QWidget* {
         return new ToolPage(&model, pluginID);
@@ -52,6 +57,7 @@ WindowSheets sheets()
     made.logs = [](TessraAppModel& model, const PluginInstallation& plugin, QWidget* window) -> QDialog* {
         return new LogsSheet(&model, plugin, window);
     };
+    made.appUpdate = [](TessraAppModel& model, QWidget* window) -> QDialog* { return new AppUpdateSheet(&model, window); };
     return made;
 }
 

@@ -1,11 +1,14 @@
 #include "tests/Tessra/Window/RootViewFixture.h"
 
 #include "Tessra/Pages/Account/AccountPage.h"
+#include "Tessra/Pages/Home/HomePage.h"
+#include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Market/InstallSheet.h"
 #include "Tessra/Pages/Market/MarketPage.h"
 #include "Tessra/Pages/Market/PermissionSheet.h"
 #include "Tessra/Pages/Tool/LogsSheet.h"
 #include "Tessra/Pages/Tool/ToolPage.h"
+#include "Tessra/Pages/Update/AppUpdateSheet.h"
 #include "Tessra/Shell/PendingDeepLink.h"
 #include "Tessra/Window/StandardWindowContent.h"
 
@@ -51,8 +54,8 @@ TEST_F(StandardWindowContentTest, EachRowOpensItsRealPage)
         {QStringLiteral("market"), [](QWidget* page) { return qobject_cast<MarketPage*>(page) != nullptr; }},
         {QStringLiteral("account"), [](QWidget* page) { return qobject_cast<AccountPage*>(page) != nullptr; }},
         {QStringLiteral("tool.") + kNotesID, [](QWidget* page) { return qobject_cast<ToolPage*>(page) != nullptr; }},
-        // Not built yet: still the placeholder.
-        {QStringLiteral("manager"), [](QWidget* page) { return qobject_cast<ContentUnavailableView*>(page) != nullptr; }},
+        {QStringLiteral("manager"), [](QWidget* page) { return qobject_cast<ManagerPage*>(page) != nullptr; }},
+        {QStringLiteral("home"), [](QWidget* page) { return qobject_cast<HomePage*>(page) != nullptr; }},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.row.toStdString());
@@ -79,7 +82,7 @@ TEST_F(StandardWindowContentTest, TheModelsRequestsOpenTheRealSheets)
 
     // The update sheet follows the model's own flag, both ways.
     model().setShowAppUpdateSheet(true);
-    ASSERT_NE(root->appUpdateSheet()->sheet(), nullptr);
+    ASSERT_NE(qobject_cast<AppUpdateSheet*>(root->appUpdateSheet()->sheet()), nullptr);
     root->appUpdateSheet()->sheet()->reject();
     EXPECT_TRUE(handleEventsUntil([&] { return !model().showAppUpdateSheet(); }));
 }
