@@ -63,6 +63,9 @@ constexpr SymbolRow kSymbolTable[] = {
     {"clock", {"document-open-recent-symbolic", "alarm-symbolic"}},
     {"pause.circle.fill", {"media-playback-pause-symbolic", "media-playback-pause"}},
     {"wrench.and.screwdriver", {"applications-engineering-symbolic", "preferences-other-symbolic"}},
+    // Built-in tools
+    {"square.grid.3x3", {"view-app-grid-symbolic", "view-grid-symbolic"}},
+    {"square.on.square", {"edit-copy-symbolic", "view-dual-symbolic"}},
     // Main window
     {"house", {"go-home-symbolic", "user-home-symbolic"}},
     // Manager, home and update pages
