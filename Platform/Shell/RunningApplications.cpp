@@ -1,15 +1,16 @@
 #include "Platform/Shell/RunningApplications.h"
 
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/FileDescriptor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,10 +34,24 @@ std::optional<pid_t> processIdentifier(const std::string& name)
     return pid;
 }
 
-std::string readSmallFile(const fs::path& path)
+/// The bytes of a /proc file, empty when it cannot be read. A process that ends while it is
+/// read makes read() fail with ESRCH, which a C++ stream would throw.
+std::string readSmallFile(const fs::path& path) noexcept
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file)
+        return {};
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return bytes;
 }
 
 /// The executable a process runs. A replaced or removed one keeps its old path, which the
