@@ -382,7 +382,7 @@ QWidget* AccountPage::makeProfileCard(const AccountUser& user)
     }
     auto* signOut = new TessraGlassActionButton(localized("account.action.signOut"),
                                                 QStringLiteral("rectangle.portrait.and.arrow.right"),
-                                                TessraColors::secondaryText(TessraAppearance::shared().scheme()), true, card);
+                                                std::nullopt, true, card);
     signOut->setObjectName(QStringLiteral("signOutButton"));
     connect(signOut, &QAbstractButton::clicked, this, [this] {
         if (m_model)

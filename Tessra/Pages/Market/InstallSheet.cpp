@@ -188,7 +188,7 @@ QWidget* InstallSheet::makePermissions(const std::vector<PluginPermissionDeclara
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        line->addWidget(new RiskBadge(declaration.risk), 0, Qt::AlignTop);
+        line->addWidget(RiskBadge::inColumn(declaration.risk), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(MarketText::label(QString::fromStdString(PermissionText::capabilityName(declaration.id)),

@@ -23,6 +23,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessra {
 namespace {
 
@@ -189,9 +191,10 @@ QWidget* MarketPluginView::makeCard()
     title->setSpacing(6);
     TessraText* name = makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold),
                                   TessraTextTone::primary, 1, "entryName");
-    // The pills follow the name and never squeeze it to nothing.
+    // The pills follow the name and never squeeze it to nothing; a short name keeps
+    // its own width, so no gap opens before the pills.
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    name->setMinimumWidth(kCardNameMinimumWidth);
+    name->setMinimumWidth(std::min(kCardNameMinimumWidth, name->sizeHint().width()));
     title->addWidget(name);
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));

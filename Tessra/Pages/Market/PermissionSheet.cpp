@@ -90,7 +90,7 @@ QWidget* PermissionSheet::makeRow(const PluginPermissionDeclaration& declaration
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(new RiskBadge(declaration.risk), 0, Qt::AlignTop);
+    line->addWidget(RiskBadge::inColumn(declaration.risk), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(MarketText::label(QString::fromStdString(PermissionText::capabilityName(declaration.id)),

@@ -7,7 +7,10 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "TessraCore/Foundation/L10n.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessra {
 
@@ -51,6 +54,21 @@ const char* RiskBadge::textKey(PermissionRisk risk) noexcept
         return "risk.high";
     }
     return "risk.high";
+}
+
+QWidget* RiskBadge::inColumn(PermissionRisk risk)
+{
+    int widest = 0;
+    for (const PermissionRisk each : {PermissionRisk::low, PermissionRisk::medium, PermissionRisk::high})
+        widest = std::max(widest, RiskBadge(each).sizeHint().width());
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("riskBadgeCell"));
+    cell->setFixedWidth(widest);
+    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new RiskBadge(risk, cell), 0, Qt::AlignLeft | Qt::AlignTop);
+    return cell;
 }
 
 } // namespace tessra

@@ -19,6 +19,9 @@ public:
     [[nodiscard]] static QColor color(PermissionRisk risk);
     /// The host table key of `risk`'s name.
     [[nodiscard]] static const char* textKey(PermissionRisk risk) noexcept;
+    /// A badge for `risk` at the left of a cell as wide as the widest badge, so the texts
+    /// beside a column of badges line up whatever the risks' names are.
+    [[nodiscard]] static QWidget* inColumn(PermissionRisk risk);
 
 private:
     PermissionRisk m_risk;

@@ -1,6 +1,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Update/AppUpdateSheet.h"
+#include "Tessra/Shell/ApplicationIcon.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/TessraError.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -223,6 +225,8 @@ TEST_F(AppUpdateSheetTest, CancelIsTheDefaultAndEscapeButtonButNotWhileTheUpdate
 
 TEST_F(AppUpdateSheetTest, ScreenshotsInBothLanguages)
 {
+    // The program gives itself its icon at start; the header shows it.
+    QGuiApplication::setWindowIcon(ApplicationIcon::icon());
     inEachLanguage([this](const std::string&) {
         AppUpdateSheet& sheet = openSheet(makeRelease(
             "What is new in 2.3.0:\n• The home page shows the tools you installed.\n• Plug-in updates can be installed "

@@ -7,6 +7,7 @@
 #include "Tessra/Pages/Home/HomePage.h"
 #include "Tessra/Pages/Home/HomeToolTile.h"
 #include "Tessra/Pages/Manager/PluginUpdateRow.h"
+#include "Tessra/Shell/ApplicationIcon.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include "tests/Tessra/PageTestSupport/HeldFakeModel.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace tessra::test {
@@ -269,6 +271,8 @@ TEST_F(HomePageTest, NamesTitlesAndReleaseNotesShowAsPlainText)
 
 TEST_F(HomePageTest, ScreenshotsInBothLanguages)
 {
+    // The program gives itself its icon at start; the header shows it.
+    QGuiApplication::setWindowIcon(ApplicationIcon::icon());
     inEachLanguage([this](const std::string&) {
         HomePage& page = openPage([](FakeServices& services) {
             seedUpdates(services);

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 
+#include <set>
+
 namespace tessra::test {
 namespace {
 
@@ -166,10 +168,14 @@ TEST_F(MarketSheetTest, TheInstallSheetListsTheLatestStableVersionAndItsCapabili
     EXPECT_EQ(textOf(*sheet.findChild<QWidget*>(QStringLiteral("sheetChannel")), "labelText"), QStringLiteral("stable"));
     std::vector<QString> names;
     std::vector<PermissionRisk> risks;
+    std::set<int> nameColumns;
     for (QWidget* row : sheet.findChildren<QWidget*>(QStringLiteral("permissionRow"))) {
         names.push_back(textOf(*row, "capabilityName"));
         risks.push_back(row->findChild<RiskBadge*>()->risk());
+        const auto* name = row->findChild<QWidget*>(QStringLiteral("capabilityName"));
+        nameColumns.insert(name->mapTo(&sheet, QPoint(0, 0)).x());
     }
+    EXPECT_EQ(nameColumns.size(), 1U) << "the names beside badges of different widths line up";
     EXPECT_EQ(names, (std::vector<QString>{QString::fromStdString(displayName(Capability::filesUserSelectedRead)),
                                            QStringLiteral("cn.example.unknown")}))
         << "an unknown capability shows its raw id";
