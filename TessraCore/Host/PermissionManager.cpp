@@ -39,14 +39,15 @@ void from_json(const Json& json, PermissionFile& file)
     file.grants = json::required<GrantTable>(json, "grants");
 }
 
-GrantTable loadGrants(const fs::path& file)
+/// The file's content; nothing when it is missing or damaged.
+std::optional<PermissionFile> loadGrants(const fs::path& file)
 {
     try {
-        return JSONCoding::read<PermissionFile>(file).grants;
+        return JSONCoding::read<PermissionFile>(file);
     } catch (const fs::filesystem_error&) {
     } catch (const JSONError&) {
     }
-    return {};
+    return std::nullopt;
 }
 
 /// The risk that decides whether a declaration needs approval: never lower than the
@@ -71,7 +72,10 @@ PermissionManager::PermissionManager(const PluginPaths& paths)
     } catch (const fs::filesystem_error&) {
         // Loading and saving go ahead and may fail in turn.
     }
-    m_grants = loadGrants(m_fileURL);
+    std::optional<PermissionFile> loaded = loadGrants(m_fileURL);
+    m_fileCurrent = loaded && loaded->schemaVersion == kPermissionFileSchemaVersion;
+    if (loaded)
+        m_grants = std::move(loaded->grants);
 }
 
 std::set<std::string> PermissionManager::grantedCapabilities(std::string_view pluginID) const
@@ -131,15 +135,21 @@ std::vector<std::string> PermissionManager::grant(const std::vector<std::string>
     // The file keeps whole seconds; so does the record in memory, so a reload changes nothing.
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     std::lock_guard lock(m_lock);
-    auto& grants = m_grants[pluginID];
+    const auto [entry, added] = m_grants.try_emplace(pluginID);
+    auto& grants = entry->second;
+    bool changed = added;
     std::set<std::string> granted;
     for (const auto& permission : grants)
         granted.insert(permission.capability);
     for (const auto& id : capabilities) {
-        if (granted.insert(id).second)
+        if (granted.insert(id).second) {
             grants.push_back(GrantedPermission{.capability = id, .grantedAt = now});
+            changed = true;
+        }
     }
-    save();
+    // Granting what is held already (the built-ins' grants at every start-up) leaves the file alone.
+    if (changed || !m_fileCurrent)
+        save();
     return capabilities;
 }
 
@@ -173,8 +183,10 @@ std::vector<std::string> PermissionManager::addedPermissions(const std::vector<s
 void PermissionManager::save() const noexcept
 {
     try {
+        m_fileCurrent = false;
         JSONCoding::write(PermissionFile{.schemaVersion = kPermissionFileSchemaVersion, .grants = m_grants},
                           m_fileURL);
+        m_fileCurrent = true;
     } catch (const std::exception&) {
         // The grants in memory stay in effect; the next change tries again.
     }

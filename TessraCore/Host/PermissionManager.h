@@ -71,6 +71,8 @@ private:
     mutable std::mutex m_lock;
     /// Plug-in id to its grants, in the order they were made.
     std::map<std::string, std::vector<GrantedPermission>, std::less<>> m_grants;
+    /// Whether the file is known to hold `m_grants`: read cleanly or last written without error.
+    mutable bool m_fileCurrent = false;
 };
 
 } // namespace tessra

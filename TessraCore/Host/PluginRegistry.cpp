@@ -124,18 +124,25 @@ void PluginRegistry::load()
     std::error_code error;
     if (!fs::exists(fs::symlink_status(m_fileURL, error)))
         return;
+    std::int64_t schemaVersion = 0;
     try {
-        m_plugins = JSONCoding::read<RegistryFile>(m_fileURL).plugins;
+        RegistryFile file = JSONCoding::read<RegistryFile>(m_fileURL);
+        schemaVersion = file.schemaVersion;
+        m_plugins = std::move(file.plugins);
     } catch (const std::exception&) {
         moveDamagedFileAside(m_fileURL);
         return;
     }
+    const std::size_t read = m_plugins.size();
     dropMisfiledRecords(m_plugins, m_fileURL);
+    m_fileCurrent = schemaVersion == kSchemaVersion && m_plugins.size() == read;
 }
 
 void PluginRegistry::write() const
 {
+    m_fileCurrent = false;
     JSONCoding::writeData(encodeRegistryFile(m_plugins), m_fileURL);
+    m_fileCurrent = true;
 }
 
 void PluginRegistry::save() const noexcept
@@ -224,8 +231,13 @@ void PluginRegistry::upsert(const PluginInstallation& installation, bool notify)
 {
     {
         const std::lock_guard lock(m_lock);
-        m_plugins.insert_or_assign(installation.manifest.id, installation);
-        save();
+        // Re-registering the same record at every start-up leaves the file alone.
+        const auto found = m_plugins.find(installation.manifest.id);
+        const bool unchanged = found != m_plugins.end() && found->second == installation;
+        if (!unchanged || !m_fileCurrent) {
+            m_plugins.insert_or_assign(installation.manifest.id, installation);
+            save();
+        }
     }
     if (notify)
         postDidChange();

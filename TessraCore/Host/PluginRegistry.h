@@ -61,7 +61,8 @@ public:
     void mutate(std::string_view id, bool notify, const std::function<void(PluginInstallation&)>& change);
 
     /// Stores the record under its manifest's id, replacing any record of that id,
-    /// saves, and posts when `notify` is set.
+    /// saves, and posts when `notify` is set. A record equal to the stored one is not
+    /// written again while the file holds what memory holds.
     void upsert(const PluginInstallation& installation, bool notify);
 
     /// Removes the record of `id` if there is one, saves, and always posts.
@@ -88,6 +89,9 @@ private:
     mutable std::mutex m_lock;
     /// Plug-in id → record; the key is always the record's manifest id. Guarded by `m_lock`.
     std::map<std::string, PluginInstallation, std::less<>> m_plugins;
+    /// Whether the file is known to hold `m_plugins`: read cleanly or last written
+    /// without error. Guarded by `m_lock`.
+    mutable bool m_fileCurrent = false;
 };
 
 } // namespace tessra

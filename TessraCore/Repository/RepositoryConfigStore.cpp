@@ -55,6 +55,7 @@ RepositoryConfigStore::RepositoryConfigStore(const PluginPaths& paths, std::vect
     }
     if (auto stored = readConfiguration(m_fileURL)) {
         m_file = std::move(*stored);
+        m_fileCurrent = true;
         return;
     }
     moveDamagedFileAside(m_fileURL);
@@ -94,6 +95,9 @@ void RepositoryConfigStore::add(const RepositoryConfig& repository)
     auto& list = m_file.repositories;
     const auto found = std::find_if(list.begin(), list.end(),
                                     [&](const RepositoryConfig& entry) { return entry.id == repository.id; });
+    // The default entry is added at every start; as it stands, the file needs no new copy.
+    if (found != list.end() && *found == repository && m_fileCurrent)
+        return;
     if (found == list.end())
         list.push_back(repository);
     else
@@ -117,8 +121,10 @@ void RepositoryConfigStore::save(std::vector<RepositoryConfig> repositories)
 
 void RepositoryConfigStore::writeFile() const noexcept
 {
+    m_fileCurrent = false;
     try {
         JSONCoding::write(m_file, m_fileURL);
+        m_fileCurrent = true;
     } catch (const std::exception&) {
         // The list in memory stands; the next successful write brings the file up to date.
     }

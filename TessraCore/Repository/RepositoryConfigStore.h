@@ -42,7 +42,8 @@ public:
     /// The first entry with exactly this id.
     [[nodiscard]] std::optional<RepositoryConfig> repository(std::string_view id) const;
 
-    /// Replaces the first entry with the same id where it stands, else appends; then writes the file.
+    /// Replaces the first entry with the same id where it stands, else appends; then writes the file,
+    /// unless the entry was there as it stands and the file is known to hold the list.
     void add(const RepositoryConfig& repository);
     /// Removes every entry with this id; writes the file even when none was removed.
     void remove(std::string_view id);
@@ -56,6 +57,8 @@ private:
     const std::filesystem::path m_fileURL;
     mutable std::mutex m_lock;
     RepositoryConfigurationFile m_file;
+    /// Whether the file is known to hold `m_file`: read, or last written without error. Guarded by `m_lock`.
+    mutable bool m_fileCurrent = false;
 };
 
 } // namespace tessra
