@@ -184,7 +184,8 @@ TEST_F(ManagerPageTest, TheUninstallDialogPassesThePurgeChoiceAndDefaultsToCance
         ASSERT_TRUE(settles());
         EXPECT_EQ(pageServices->purgeFlags(), test.purges);
         const bool removed = !test.purges.empty();
-        EXPECT_EQ(model->installation(kNotes).has_value(), !removed);
+        // The lists reload after the operation has ended, on a worker of their own.
+        EXPECT_TRUE(handleEventsUntil([&] { return model->installation(kNotes).has_value() == !removed; }));
         if (removed) {
             EXPECT_EQ(toastText(), L10n::format("app.banner.uninstalled", {"Notes"}));
             EXPECT_EQ(page.card(kNotes), nullptr);
