@@ -1,6 +1,6 @@
 #pragma once
 
-// The user's Trash, as the freedesktop Trash specification lays it out: an item's
+// The user's Trash in the layout freedesktop file managers share: an item's
 // own entry under files/ and, under info/, a "<name>.trashinfo" saying where it was
 // and when it went, so that file managers can show and restore it.
 
