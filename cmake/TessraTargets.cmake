@@ -4,6 +4,14 @@ target_compile_options(tessra_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Woverloaded-virtual -Wimplicit-fallthrough)
 target_include_directories(tessra_options INTERFACE "${PROJECT_SOURCE_DIR}")
+# Debug sections compressed: every test program links the static libraries whole, and
+# uncompressed their debug information alone fills gigabytes of a build folder.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-gz TESSRA_HAVE_COMPRESSED_DEBUG)
+if(TESSRA_HAVE_COMPRESSED_DEBUG)
+  target_compile_options(tessra_options INTERFACE -gz)
+  target_link_options(tessra_options INTERFACE -gz)
+endif()
 if(TESSRA_SANITIZE)
   target_compile_options(tessra_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tessra_options INTERFACE -fsanitize=address,undefined)
