@@ -13,7 +13,9 @@ if(TESSRA_HAVE_COMPRESSED_DEBUG)
   target_link_options(tessra_options INTERFACE -gz)
 endif()
 if(TESSRA_SANITIZE)
-  target_compile_options(tessra_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all a sanitizer report needs; full debug information would make each
+  # instrumented test program hundreds of megabytes.
+  target_compile_options(tessra_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(tessra_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TESSRA_FUZZ)
