@@ -6,7 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Manager/PageFonts.h"
+#include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Manager/PageText.h"
 #include "Tessra/Pages/Update/AppUpdateSheet.h"
 

@@ -5,7 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Model/TessraAppModel.h"
-#include "Tessra/Pages/Tool/PageFonts.h"
+#include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Tool/PageText.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/LoggingCenter.h"

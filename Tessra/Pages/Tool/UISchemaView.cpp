@@ -6,7 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassPanel.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Tool/PageFonts.h"
+#include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Tool/PageText.h"
 #include "Tessra/Pages/Tool/TintedPanel.h"
 #include "Tessra/Pages/Tool/UISchemaCommandSection.h"
