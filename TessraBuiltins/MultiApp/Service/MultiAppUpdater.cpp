@@ -97,14 +97,16 @@ std::string describe(const std::exception& error)
 void changeRecord(MultiAppStore& store, const Uuid& id, const std::function<void(MultiAppInstance&)>& edit)
 {
     bool found = false;
-    const bool readable = store.changeReadableInstances([&](std::vector<MultiAppInstance>& records) {
-        for (auto& record : records) {
-            if (record.id == id) {
-                edit(record);
-                found = true;
+    const bool readable = store.updateInstances(
+        [&](std::vector<MultiAppInstance>& records) {
+            for (auto& record : records) {
+                if (record.id == id) {
+                    edit(record);
+                    found = true;
+                }
             }
-        }
-    });
+        },
+        MultiAppStore::UnreadableFile::leave);
     if (!readable || !found)
         throw MultiAppError::notFound("实例 " + id.text());
 }
@@ -284,13 +286,15 @@ std::vector<MultiAppUpdateDetection> MultiAppUpdater::checkUpdates() noexcept
         }
 
         try {
-            (void)m_service.store().changeReadableInstances([&](std::vector<MultiAppInstance>& records) {
-                for (auto& record : records) {
-                    const auto state = std::ranges::find(states, record.id, &decltype(states)::value_type::first);
-                    if (state != states.end())
-                        record.updateState = state->second;
-                }
-            });
+            (void)m_service.store().updateInstances(
+                [&](std::vector<MultiAppInstance>& records) {
+                    for (auto& record : records) {
+                        const auto state = std::ranges::find(states, record.id, &decltype(states)::value_type::first);
+                        if (state != states.end())
+                            record.updateState = state->second;
+                    }
+                },
+                MultiAppStore::UnreadableFile::leave);
         } catch (const std::exception&) {
             // The detections stand even when the states cannot be stored.
         }
