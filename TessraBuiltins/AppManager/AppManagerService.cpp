@@ -1,5 +1,6 @@
 #include "TessraBuiltins/AppManager/AppManagerService.h"
 
+#include "TessraBuiltins/ApplicationFolderWalk.h"
 #include "TessraBuiltins/DiskUsage.h"
 #include "TessraBuiltins/ProtectedLocation.h"
 #include "TessraBuiltins/SecurityFix/SecurityFixLaunch.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <deque>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -26,9 +26,6 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Folders below a scanned folder at this depth or deeper are not listed.
-constexpr int kScanDepthLimit = 4;
 
 /// Folders of the desktop's own that live in the data folder beside applications'.
 constexpr std::array<std::string_view, 10> kReservedDataFolderNames = {
@@ -42,51 +39,6 @@ bool hasApplicationExtension(const fs::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".app";
-}
-
-bool isFolder(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
-/// The bundles under one scanned folder, in walk order, as found (links not resolved).
-std::vector<fs::path> applicationBundles(fs::path folder)
-{
-    folder = folder.lexically_normal();
-    if (!folder.has_filename() && folder.has_relative_path())
-        folder = folder.parent_path();
-    if (!isFolder(folder))
-        return {};
-    if (hasApplicationExtension(folder))
-        return {folder};
-    std::vector<fs::path> bundles;
-    std::deque<std::pair<fs::path, int>> queue {{folder, 0}};
-    while (!queue.empty()) {
-        const auto [current, depth] = queue.front();
-        queue.pop_front();
-        if (depth >= kScanDepthLimit)
-            continue;
-        std::error_code error;
-        std::vector<fs::path> children;
-        for (fs::directory_iterator walk(current, error), end; !error && walk != end; walk.increment(error)) {
-            if (!walk->path().filename().string().starts_with("."))
-                children.push_back(walk->path());
-        }
-        if (error)
-            continue;
-        std::sort(children.begin(), children.end());
-        for (const fs::path& child : children) {
-            if (!isFolder(child))
-                continue;
-            const fs::path resolved = fs::canonical(child, error);
-            if (hasApplicationExtension(child) || (!error && hasApplicationExtension(resolved)))
-                bundles.push_back(child);
-            else
-                queue.emplace_back(child, depth + 1);
-        }
-    }
-    return bundles;
 }
 
 std::string nonEmptyString(const nlohmann::json& dictionary, const char* key)
@@ -199,7 +151,7 @@ std::vector<ManagedApplication> AppManagerService::scan(const std::vector<fs::pa
         std::vector<ManagedApplication> applications;
         std::set<std::string> seen;
         for (const fs::path& folder : folders) {
-            for (const fs::path& bundle : applicationBundles(folder)) {
+            for (const fs::path& bundle : ApplicationFolderWalk::bundles(folder)) {
                 std::error_code error;
                 const fs::path canonical = fs::canonical(bundle, error);
                 if (error)

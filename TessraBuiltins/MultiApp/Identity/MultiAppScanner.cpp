@@ -4,9 +4,9 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/UserFolders.h"
 #include "Platform/PreferredLanguages.h"
+#include "TessraBuiltins/ApplicationFolderWalk.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppAdapters.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppComponentListing.h"
-#include "TessraBuiltins/MultiApp/Identity/MultiAppFolderWalk.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Identity/NameBasedUuid.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
@@ -236,7 +236,7 @@ std::vector<MultiAppApplication> MultiAppScanner::scan(const std::vector<FileUrl
         std::vector<MultiAppApplication> found;
         std::set<fs::path> seen;
         for (const auto& directory : directories) {
-            for (const auto& bundle : MultiAppFolderWalk::bundles(directory.path)) {
+            for (const auto& bundle : ApplicationFolderWalk::bundles(directory.path)) {
                 const auto resolved = resolvedPath(bundle);
                 if (!resolved || !seen.insert(*resolved).second)
                     continue;
