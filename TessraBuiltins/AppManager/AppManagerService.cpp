@@ -1,6 +1,7 @@
 #include "TessraBuiltins/AppManager/AppManagerService.h"
 
 #include "TessraBuiltins/ApplicationFolderWalk.h"
+#include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/DiskUsage.h"
 #include "TessraBuiltins/ProtectedLocation.h"
 #include "TessraBuiltins/SecurityFix/SecurityFixLaunch.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -33,22 +33,6 @@ constexpr std::array<std::string_view, 10> kReservedDataFolderNames = {
     "sounds", "themes", "keyrings", "Trash", "Tessra",
 };
 
-bool hasApplicationExtension(const fs::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".app";
-}
-
-std::string nonEmptyString(const nlohmann::json& dictionary, const char* key)
-{
-    const auto value = dictionary.find(key);
-    if (value == dictionary.end() || !value->is_string())
-        return {};
-    return value->get<std::string>();
-}
-
 std::optional<std::chrono::system_clock::time_point> modificationTime(const fs::path& path)
 {
     struct stat status {};
@@ -61,15 +45,9 @@ ManagedApplication readApplication(const fs::path& found, const fs::path& canoni
 {
     const auto information = Bundle::infoDictionary(canonical);
     ManagedApplication application;
-    application.name = nonEmptyString(information, "CFBundleDisplayName");
-    if (application.name.empty())
-        application.name = nonEmptyString(information, "CFBundleName");
-    if (application.name.empty())
-        application.name = hasApplicationExtension(canonical) ? canonical.stem().string() : canonical.filename().string();
-    if (application.name.ends_with(".app"))
-        application.name.resize(application.name.size() - 4);
-    application.bundleIdentifier = nonEmptyString(information, "CFBundleIdentifier");
-    application.version = nonEmptyString(information, "CFBundleShortVersionString");
+    application.name = BundleInfo::displayName(information, canonical);
+    application.bundleIdentifier = BundleInfo::string(information, "CFBundleIdentifier");
+    application.version = BundleInfo::string(information, "CFBundleShortVersionString");
     application.path = found.string();
     application.lastModified = modificationTime(canonical);
     application.isSystem = application.path.starts_with("/System/");

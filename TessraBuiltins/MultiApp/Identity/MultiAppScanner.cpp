@@ -5,6 +5,7 @@
 #include "Platform/Files/UserFolders.h"
 #include "Platform/PreferredLanguages.h"
 #include "TessraBuiltins/ApplicationFolderWalk.h"
+#include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppAdapters.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppComponentListing.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
@@ -51,23 +52,6 @@ std::vector<std::string> stringList(const Json& dictionary, std::string_view key
             values.push_back(element.get<std::string>());
     }
     return values;
-}
-
-std::string withoutAppSuffix(std::string name)
-{
-    if (name.ends_with(".app"))
-        name.resize(name.size() - 4);
-    return name;
-}
-
-/// The display name, else the bundle name, else the file name; never ending in ".app".
-std::string applicationName(const Json& info, const fs::path& bundle)
-{
-    if (auto name = stringValue(info, "CFBundleDisplayName"))
-        return withoutAppSuffix(std::move(*name));
-    if (auto name = stringValue(info, "CFBundleName"))
-        return withoutAppSuffix(std::move(*name));
-    return withoutAppSuffix(withoutAppSuffix(bundle.filename().string()));
 }
 
 std::optional<fs::path> resolvedPath(const fs::path& path)
@@ -161,7 +145,7 @@ std::optional<MultiAppApplication> read(const FileUrl& url, bool deep, const Too
     MultiAppApplication app;
     app.path = FileUrl{*bundle, true};
     app.id = NameBasedUuid::make(NameBasedUuid::urlNamespace(), app.path.urlText());
-    app.name = applicationName(info, *bundle);
+    app.name = BundleInfo::displayName(info, *bundle);
     app.bundleIdentifier = *identifier;
     app.version = stringValue(info, "CFBundleShortVersionString").value_or("");
     app.buildVersion = stringValue(info, "CFBundleVersion").value_or("");

@@ -218,6 +218,7 @@ TEST(MultiAppScanner, NamesComeFromDisplayNameBundleNameOrFileName)
         {"C.app", {{"CFBundleName", "Tool.app"}}, "Tool"},
         {"Plain Name.app", {}, "Plain Name"},
         {"Twice.app.app", {}, "Twice"},
+        {"Upper.APP", {}, "Upper"},
     };
     for (const auto& c : cases) {
         auto info = c.info;
