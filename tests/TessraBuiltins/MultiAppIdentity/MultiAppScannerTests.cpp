@@ -269,6 +269,18 @@ TEST(MultiAppScanner, ScanFindsEachBundleOnceInApplicationOrder)
         EXPECT_FALSE(app.executableSHA256);
 }
 
+TEST(MultiAppScanner, ABundleGivenWithAFinalSlashOrDotsIsThatOneBundle)
+{
+    TemporaryDirectory folder;
+    makeApplication(folder.path(), "Only.app", {{"CFBundleIdentifier", "com.example.only"}});
+    makeApplication(folder / "Only.app/Contents/Helpers", "Inner.app", {{"CFBundleIdentifier", "com.example.inner"}});
+    for (const fs::path& given : {folder / "Only.app/", folder / "Only.app/Contents/.."}) {
+        const auto found = MultiAppScanner::scan({FileUrl{given, true}});
+        ASSERT_EQ(found.size(), 1u) << given;
+        EXPECT_EQ(found.front().bundleIdentifier, "com.example.only") << given;
+    }
+}
+
 TEST(MultiAppScanner, ResolveMatchesByPathIdentifierOrName)
 {
     TemporaryDirectory folder;
