@@ -8,6 +8,7 @@
 #include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppAdapters.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppComponentListing.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Identity/NameBasedUuid.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
@@ -27,6 +28,8 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
+
+using MultiAppEntries::entryExists;
 
 constexpr auto kToolTimeout = std::chrono::seconds{20};
 constexpr std::string_view kCodesign = "/usr/bin/codesign";
@@ -122,12 +125,6 @@ std::vector<std::string> architectures(const fs::path& executable, const ToolPat
     for (std::string word; words >> word;)
         names.push_back(word);
     return names;
-}
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
 }
 
 std::optional<MultiAppApplication> read(const FileUrl& url, bool deep, const ToolPaths& paths)

@@ -3,6 +3,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/Files/FileIO.h"
 #include "Platform/NoReplaceRename.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 
@@ -19,6 +20,8 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
+
+using MultiAppEntries::entryExists;
 
 constexpr std::int64_t kSchemaVersion = 1;
 constexpr std::string_view kConfigFile = "config.json";
@@ -56,12 +59,6 @@ public:
 private:
     FileDescriptor m_file;
 };
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
 
 /// What reading one file found: nothing there, a file that does not read, or its value.
 struct Reading {
