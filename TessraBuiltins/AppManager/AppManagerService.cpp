@@ -1,5 +1,7 @@
 #include "TessraBuiltins/AppManager/AppManagerService.h"
 
+#include "TessraBuiltins/ApplicationFolderWalk.h"
+#include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/DiskUsage.h"
 #include "TessraBuiltins/ProtectedLocation.h"
 #include "TessraBuiltins/SecurityFix/SecurityFixLaunch.h"
@@ -16,8 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <deque>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -27,75 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Folders below a scanned folder at this depth or deeper are not listed.
-constexpr int kScanDepthLimit = 4;
-
 /// Folders of the desktop's own that live in the data folder beside applications'.
 constexpr std::array<std::string_view, 10> kReservedDataFolderNames = {
     "applications", "desktop-directories", "icons", "mime", "fonts",
     "sounds", "themes", "keyrings", "Trash", "Tessra",
 };
-
-bool hasApplicationExtension(const fs::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".app";
-}
-
-bool isFolder(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
-/// The bundles under one scanned folder, in walk order, as found (links not resolved).
-std::vector<fs::path> applicationBundles(fs::path folder)
-{
-    folder = folder.lexically_normal();
-    if (!folder.has_filename() && folder.has_relative_path())
-        folder = folder.parent_path();
-    if (!isFolder(folder))
-        return {};
-    if (hasApplicationExtension(folder))
-        return {folder};
-    std::vector<fs::path> bundles;
-    std::deque<std::pair<fs::path, int>> queue {{folder, 0}};
-    while (!queue.empty()) {
-        const auto [current, depth] = queue.front();
-        queue.pop_front();
-        if (depth >= kScanDepthLimit)
-            continue;
-        std::error_code error;
-        std::vector<fs::path> children;
-        for (fs::directory_iterator walk(current, error), end; !error && walk != end; walk.increment(error)) {
-            if (!walk->path().filename().string().starts_with("."))
-                children.push_back(walk->path());
-        }
-        if (error)
-            continue;
-        std::sort(children.begin(), children.end());
-        for (const fs::path& child : children) {
-            if (!isFolder(child))
-                continue;
-            const fs::path resolved = fs::canonical(child, error);
-            if (hasApplicationExtension(child) || (!error && hasApplicationExtension(resolved)))
-                bundles.push_back(child);
-            else
-                queue.emplace_back(child, depth + 1);
-        }
-    }
-    return bundles;
-}
-
-std::string nonEmptyString(const nlohmann::json& dictionary, const char* key)
-{
-    const auto value = dictionary.find(key);
-    if (value == dictionary.end() || !value->is_string())
-        return {};
-    return value->get<std::string>();
-}
 
 std::optional<std::chrono::system_clock::time_point> modificationTime(const fs::path& path)
 {
@@ -109,15 +45,9 @@ ManagedApplication readApplication(const fs::path& found, const fs::path& canoni
 {
     const auto information = Bundle::infoDictionary(canonical);
     ManagedApplication application;
-    application.name = nonEmptyString(information, "CFBundleDisplayName");
-    if (application.name.empty())
-        application.name = nonEmptyString(information, "CFBundleName");
-    if (application.name.empty())
-        application.name = hasApplicationExtension(canonical) ? canonical.stem().string() : canonical.filename().string();
-    if (application.name.ends_with(".app"))
-        application.name.resize(application.name.size() - 4);
-    application.bundleIdentifier = nonEmptyString(information, "CFBundleIdentifier");
-    application.version = nonEmptyString(information, "CFBundleShortVersionString");
+    application.name = BundleInfo::displayName(information, canonical);
+    application.bundleIdentifier = BundleInfo::string(information, "CFBundleIdentifier");
+    application.version = BundleInfo::string(information, "CFBundleShortVersionString");
     application.path = found.string();
     application.lastModified = modificationTime(canonical);
     application.isSystem = application.path.starts_with("/System/");
@@ -199,7 +129,7 @@ std::vector<ManagedApplication> AppManagerService::scan(const std::vector<fs::pa
         std::vector<ManagedApplication> applications;
         std::set<std::string> seen;
         for (const fs::path& folder : folders) {
-            for (const fs::path& bundle : applicationBundles(folder)) {
+            for (const fs::path& bundle : ApplicationFolderWalk::bundles(folder)) {
                 std::error_code error;
                 const fs::path canonical = fs::canonical(bundle, error);
                 if (error)

@@ -2,6 +2,7 @@
 
 #include "TessraCore/Foundation/UnicodeText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -24,15 +25,14 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-/// One or more ASCII digits that fit a signed 64-bit integer.
-std::optional<std::int64_t> readUnsignedNumber(std::string_view text)
+bool isDigits(std::string_view text) noexcept
 {
-    if (text.empty())
-        return std::nullopt;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    }
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The whole of `text` as a signed 64-bit integer; nothing when it does not fit.
+std::optional<std::int64_t> wholeNumber(std::string_view text) noexcept
+{
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
@@ -40,22 +40,17 @@ std::optional<std::int64_t> readUnsignedNumber(std::string_view text)
     return value;
 }
 
+/// One or more ASCII digits that fit a signed 64-bit integer.
+std::optional<std::int64_t> readUnsignedNumber(std::string_view text)
+{
+    return isDigits(text) ? wholeNumber(text) : std::nullopt;
+}
+
 /// A numeric pre-release identifier: an optional "-" and digits, within 64 bits.
 std::optional<std::int64_t> numericIdentifier(std::string_view text)
 {
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty())
-        return std::nullopt;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return isDigits(digits) ? wholeNumber(text) : std::nullopt;
 }
 
 /// Orders one differing pair of identifiers by precedence: less, greater, or

@@ -12,6 +12,30 @@
 #include <memory>
 
 namespace tessra {
+namespace {
+
+/// The user-perceived character boundaries of UTF-8 text. A UTF-8 UText keeps the break
+/// positions in bytes of the text, which must outlive this.
+class CharacterBreaks final {
+public:
+    explicit CharacterBreaks(std::string_view text)
+        : m_text(utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &m_status), &utext_close),
+          m_breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), m_status))
+    {
+        if (U_SUCCESS(m_status))
+            m_breaks->setText(m_text.get(), m_status);
+    }
+
+    /// The iterator over the text; null when ICU could not make it.
+    [[nodiscard]] icu::BreakIterator* iterator() const noexcept { return U_SUCCESS(m_status) ? m_breaks.get() : nullptr; }
+
+private:
+    UErrorCode m_status = U_ZERO_ERROR;
+    const std::unique_ptr<UText, decltype(&utext_close)> m_text;
+    const std::unique_ptr<icu::BreakIterator> m_breaks;
+};
+
+} // namespace
 
 std::string_view trimmedWhitespace(std::string_view text) noexcept
 {
@@ -114,14 +138,9 @@ std::vector<std::string_view> userPerceivedCharacters(std::string_view text)
     std::vector<std::string_view> result;
     if (text.empty())
         return result;
-    UErrorCode status = U_ZERO_ERROR;
-    // A UTF-8 UText keeps the break positions in bytes of `text`.
-    const std::unique_ptr<UText, decltype(&utext_close)> unicode(
-        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status), &utext_close);
-    const std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_SUCCESS(status))
-        breaks->setText(unicode.get(), status);
-    if (U_FAILURE(status)) {
+    const CharacterBreaks characters(text);
+    icu::BreakIterator* const breaks = characters.iterator();
+    if (breaks == nullptr) {
         result.push_back(text);
         return result;
     }
@@ -197,13 +216,9 @@ std::size_t wholeCharacterPrefixLength(std::string_view text, std::size_t maximu
         --limit;
     if (limit == 0)
         return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UText, decltype(&utext_close)> unicode(
-        utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status), &utext_close);
-    const std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_SUCCESS(status))
-        breaks->setText(unicode.get(), status);
-    if (U_FAILURE(status))
+    const CharacterBreaks characters(text);
+    icu::BreakIterator* const breaks = characters.iterator();
+    if (breaks == nullptr)
         return 0;
     const auto offset = static_cast<std::int32_t>(limit);
     if (breaks->isBoundary(offset))

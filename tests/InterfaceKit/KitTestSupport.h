@@ -1,9 +1,11 @@
 #pragma once
 
-// Shared by the interface kit's test programs: an offscreen QApplication, grabs
-// of widgets as images, and screenshots saved into the build tree.
+// Shared by the interface kit's test programs: the offscreen QApplication (from
+// tests/Support), grabs of widgets as images, and screenshots saved into the build tree.
 
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
+
+#include "tests/Support/OffscreenApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,23 +20,6 @@
 #include <string>
 
 namespace tessra::test {
-
-/// The widgets need a QApplication; these tests need no screen.
-class OffscreenApplication final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    char m_name[16] = "kit-tests";
-    char* m_argv[2] = {m_name, nullptr};
-    int m_argc = 1;
-    std::unique_ptr<QApplication> m_application;
-};
 
 /// Each test starts in the light scheme and leaves it so.
 class KitTest : public ::testing::Test {

@@ -6,8 +6,8 @@
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Manager/PageFonts.h"
-#include "Tessra/Pages/Manager/PageText.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Update/AppUpdateSheet.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Manager/PageText.h"
+#include "Tessra/Pages/Common/PageText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -9,12 +9,12 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"
-#include "Tessra/Pages/Manager/PageFonts.h"
-#include "Tessra/Pages/Manager/PageText.h"
-#include "Tessra/Pages/Market/CategorySymbol.h"
 #include "TessraCore/Foundation/RawValue.h"
 
 #include <QHBoxLayout>

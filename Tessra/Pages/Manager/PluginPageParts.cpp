@@ -5,7 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
-#include "Tessra/Pages/Manager/PageText.h"
+#include "Tessra/Pages/Common/PageText.h"
 
 #include <QScrollArea>
 

@@ -9,8 +9,8 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Manager/PageFonts.h"
-#include "Tessra/Pages/Manager/PageText.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
-#include "Tessra/Pages/Manager/PageText.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

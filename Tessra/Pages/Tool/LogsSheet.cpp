@@ -5,8 +5,8 @@
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Model/TessraAppModel.h"
-#include "Tessra/Pages/Tool/PageFonts.h"
-#include "Tessra/Pages/Tool/PageText.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/LoggingCenter.h"
 #include "TessraCore/Host/TessraServices.h"
@@ -44,10 +44,10 @@ LogsSheet::LogsSheet(TessraAppModel* model, PluginInstallation plugin, QWidget* 
     heading->setTextFont(TessraFonts::headline());
     heading->setMaximumLines(1);
     header->addWidget(heading, 1);
-    auto* refresh = new TessraGlassButton(PageText::host("action.refresh"), std::nullopt, std::nullopt, this);
+    auto* refresh = new TessraGlassButton(PageText::localized("action.refresh"), std::nullopt, std::nullopt, this);
     refresh->setObjectName(QStringLiteral("logsSheet.refresh"));
     header->addWidget(refresh);
-    auto* close = new TessraGlassButton(PageText::host("action.close"), std::nullopt, std::nullopt, this);
+    auto* close = new TessraGlassButton(PageText::localized("action.close"), std::nullopt, std::nullopt, this);
     close->setObjectName(QStringLiteral("logsSheet.close"));
     header->addWidget(close);
     column->addLayout(header);
@@ -88,7 +88,7 @@ void LogsSheet::showLines()
     }
     if (m_lines.isEmpty()) {
         m_listLayout->setContentsMargins(16, 16, 16, 16);
-        auto* empty = new TessraText(PageText::host("components.logs.empty"), m_list);
+        auto* empty = new TessraText(PageText::localized("components.logs.empty"), m_list);
         empty->setObjectName(QStringLiteral("logsSheet.empty"));
         empty->setTone(TessraTextTone::secondary);
         m_listLayout->addWidget(empty);

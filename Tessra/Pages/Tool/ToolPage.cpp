@@ -3,10 +3,10 @@
 #include "InterfaceKit/TessraUICore/PerceivedErrorCard.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Tool/BuiltinToolPages.h"
 #include "Tessra/Pages/Tool/NativePluginPage.h"
-#include "Tessra/Pages/Tool/PageText.h"
 #include "Tessra/Pages/Tool/ToolDisabledBanner.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "Tessra/Pages/Tool/UISchemaView.h"
@@ -141,8 +141,8 @@ void ToolPage::buildContent(const Content& content)
 
 QWidget* ToolPage::makeNotInstalled()
 {
-    auto* view = new ContentUnavailableView(PageText::host("tool.notInstalled.title"), QStringLiteral("puzzlepiece.extension"),
-                                            PageText::host("tool.notInstalled.description"), this);
+    auto* view = new ContentUnavailableView(PageText::localized("tool.notInstalled.title"), QStringLiteral("puzzlepiece.extension"),
+                                            PageText::localized("tool.notInstalled.description"), this);
     view->setObjectName(QStringLiteral("toolPage.notInstalled"));
     return view;
 }

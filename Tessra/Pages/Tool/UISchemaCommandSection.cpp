@@ -6,9 +6,9 @@
 #include "InterfaceKit/TessraUICore/TessraGlassTextField.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
-#include "Tessra/Pages/Tool/PageFonts.h"
-#include "Tessra/Pages/Tool/PageText.h"
 #include "Tessra/Pages/Tool/TintedPanel.h"
 #include "Tessra/Pages/Tool/UISchemaRunButton.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -69,11 +69,11 @@ void UISchemaCommandSection::addHeader(TintedPanel& panel)
         symbol->setObjectName(QStringLiteral("schemaCommand.danger"));
         header->addWidget(symbol);
     }
-    auto* title = new TessraText(PageText::fromUtf8(m_command.title.value_or(m_command.command)), &panel);
+    auto* title = new TessraText(PageText::utf8(m_command.title.value_or(m_command.command)), &panel);
     title->setObjectName(QStringLiteral("schemaCommand.title"));
     title->setTextFont(TessraFonts::system(13, QFont::DemiBold));
     header->addWidget(title, 1);
-    auto* identifier = new TessraText(PageText::fromUtf8(m_command.command), &panel);
+    auto* identifier = new TessraText(PageText::utf8(m_command.command), &panel);
     identifier->setObjectName(QStringLiteral("schemaCommand.identifier"));
     identifier->setTextFont(PageFonts::monospaced(11));
     identifier->setTone(TessraTextTone::tertiary);
@@ -86,12 +86,12 @@ void UISchemaCommandSection::addInput(TintedPanel& panel, const UISchemaCommandI
 {
     auto* field = new QVBoxLayout;
     field->setSpacing(4);
-    auto* label = new TessraText(PageText::fromUtf8(input.label), &panel);
+    auto* label = new TessraText(PageText::utf8(input.label), &panel);
     label->setObjectName(QStringLiteral("schemaCommand.inputLabel"));
     label->setTextFont(TessraFonts::system(11));
     label->setTone(TessraTextTone::secondary);
     field->addWidget(label);
-    m_input = new TessraGlassTextField(PageText::fromUtf8(input.placeholder.value_or(std::string())), &panel);
+    m_input = new TessraGlassTextField(PageText::utf8(input.placeholder.value_or(std::string())), &panel);
     m_input->setObjectName(QStringLiteral("schemaCommand.input"));
     m_input->setFont(TessraFonts::system(12));
     field->addWidget(m_input);
@@ -139,7 +139,7 @@ bool UISchemaCommandSection::isRunDisabled() const
 
 QString UISchemaCommandSection::confirmationMessage() const
 {
-    QString message = PageText::fromUtf8(m_command.confirmation.value_or(std::string()));
+    QString message = PageText::utf8(m_command.confirmation.value_or(std::string()));
     return message.replace(QStringLiteral("{input}"), trimmedInput());
 }
 
@@ -187,12 +187,12 @@ void UISchemaCommandSection::askForConfirmation()
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    box->setText(PageText::host("schema.command.confirmTitle"));
+    box->setText(PageText::localized("schema.command.confirmTitle"));
     box->setInformativeText(confirmationMessage());
-    box->setWindowTitle(PageText::host("schema.command.confirmTitle"));
-    auto* cancel = box->addButton(PageText::host("action.cancel"), QMessageBox::RejectRole);
+    box->setWindowTitle(PageText::localized("schema.command.confirmTitle"));
+    auto* cancel = box->addButton(PageText::localized("action.cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("schemaCommand.cancel"));
-    auto* confirm = box->addButton(PageText::host("schema.command.confirmAction"), QMessageBox::DestructiveRole);
+    auto* confirm = box->addButton(PageText::localized("schema.command.confirmAction"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("schemaCommand.confirm"));
     SheetKeys::makeCancelTheDefault(*box, *cancel);
     box->setDefaultButton(cancel);
@@ -236,7 +236,7 @@ void UISchemaCommandSection::finishRun(std::uint64_t run, const CommandResult& r
     if (run != m_runNumber || !m_isRunning)
         return;
     m_timeout->stop();
-    finish(PageText::fromUtf8(result.message), !result.success);
+    finish(PageText::utf8(result.message), !result.success);
 }
 
 void UISchemaCommandSection::timeOut()
@@ -253,7 +253,7 @@ void UISchemaCommandSection::finish(const QString& message, bool failed)
     if (!trimmed.isEmpty())
         m_output = trimmed;
     else
-        m_output = PageText::host(failed ? "schema.command.failed" : "schema.command.empty");
+        m_output = PageText::localized(failed ? "schema.command.failed" : "schema.command.empty");
     setRunning(false);
     showOutput();
 }

@@ -6,8 +6,8 @@
 #include "InterfaceKit/TessraUICore/TessraGlassPanel.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Tool/PageFonts.h"
-#include "Tessra/Pages/Tool/PageText.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Tool/TintedPanel.h"
 #include "Tessra/Pages/Tool/UISchemaCommandSection.h"
 
@@ -46,7 +46,7 @@ NoticeLook noticeLook(UISchemaNoticeLevel level)
 
 TessraText* sectionTitle(const std::string& title, QWidget* parent)
 {
-    auto* text = new TessraText(PageText::fromUtf8(title), parent);
+    auto* text = new TessraText(PageText::utf8(title), parent);
     text->setObjectName(QStringLiteral("schemaSection.title"));
     text->setTextFont(TessraFonts::system(13, QFont::DemiBold));
     text->setTone(TessraTextTone::secondary);
@@ -66,7 +66,7 @@ UISchemaView::UISchemaView(const std::vector<UISchemaPage>& pages, std::string p
     const bool showsTitles = pages.size() >= 2;
     for (const UISchemaPage& page : pages) {
         if (showsTitles) {
-            auto* title = new TessraText(PageText::fromUtf8(page.title), this);
+            auto* title = new TessraText(PageText::utf8(page.title), this);
             title->setObjectName(QStringLiteral("schemaPage.title"));
             title->setTextFont(TessraFonts::system(15, QFont::Bold));
             m_stack->addWidget(title);
@@ -100,7 +100,7 @@ void UISchemaView::addText(const UISchemaTextSection& section)
     panel->body()->setSpacing(8);
     if (section.title)
         panel->body()->addWidget(sectionTitle(*section.title, panel));
-    auto* body = new TessraText(PageText::fromUtf8(section.body), panel);
+    auto* body = new TessraText(PageText::utf8(section.body), panel);
     body->setObjectName(QStringLiteral("schemaSection.body"));
     body->setTextFont(TessraFonts::callout());
     body->setSelectable(true);
@@ -125,13 +125,13 @@ void UISchemaView::addKeyValue(const UISchemaKeyValueSection& section)
         auto* row = new QHBoxLayout;
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(16);
-        auto* label = new TessraText(PageText::fromUtf8(item.label), list);
+        auto* label = new TessraText(PageText::utf8(item.label), list);
         label->setObjectName(QStringLiteral("schemaSection.label"));
         label->setTextFont(TessraFonts::system(12));
         label->setTone(TessraTextTone::secondary);
         label->setFixedWidth(kLabelWidth);
         row->addWidget(label, 0, Qt::AlignTop);
-        auto* value = new TessraText(PageText::fromUtf8(item.value), list);
+        auto* value = new TessraText(PageText::utf8(item.value), list);
         value->setObjectName(QStringLiteral("schemaSection.value"));
         value->setTextFont(PageFonts::monospaced(12));
         value->setSelectable(true);
@@ -160,7 +160,7 @@ void UISchemaView::addNotice(const UISchemaNoticeSection& section)
     auto* symbol = new TessraSymbolView(QString::fromLatin1(look.symbol), 14, look.color, panel);
     symbol->setObjectName(QStringLiteral("schemaSection.noticeSymbol"));
     row->addWidget(symbol, 0, Qt::AlignTop);
-    auto* text = new TessraText(PageText::fromUtf8(section.text), panel);
+    auto* text = new TessraText(PageText::utf8(section.text), panel);
     text->setObjectName(QStringLiteral("schemaSection.noticeText"));
     text->setTextFont(TessraFonts::callout());
     text->setSelectable(true);

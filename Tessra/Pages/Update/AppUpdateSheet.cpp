@@ -8,9 +8,9 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
+#include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
-#include "Tessra/Pages/Manager/PageFonts.h"
-#include "Tessra/Pages/Manager/PageText.h"
 #include "Tessra/Pages/Update/ApplicationIconView.h"
 
 #include <QHBoxLayout>

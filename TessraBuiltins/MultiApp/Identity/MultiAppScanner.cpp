@@ -4,9 +4,11 @@
 #include "Platform/Bundle/PropertyList.h"
 #include "Platform/Files/UserFolders.h"
 #include "Platform/PreferredLanguages.h"
+#include "TessraBuiltins/ApplicationFolderWalk.h"
+#include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppAdapters.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppComponentListing.h"
-#include "TessraBuiltins/MultiApp/Identity/MultiAppFolderWalk.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Identity/NameBasedUuid.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
@@ -26,6 +28,8 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
+
+using MultiAppEntries::entryExists;
 
 constexpr auto kToolTimeout = std::chrono::seconds{20};
 constexpr std::string_view kCodesign = "/usr/bin/codesign";
@@ -51,23 +55,6 @@ std::vector<std::string> stringList(const Json& dictionary, std::string_view key
             values.push_back(element.get<std::string>());
     }
     return values;
-}
-
-std::string withoutAppSuffix(std::string name)
-{
-    if (name.ends_with(".app"))
-        name.resize(name.size() - 4);
-    return name;
-}
-
-/// The display name, else the bundle name, else the file name; never ending in ".app".
-std::string applicationName(const Json& info, const fs::path& bundle)
-{
-    if (auto name = stringValue(info, "CFBundleDisplayName"))
-        return withoutAppSuffix(std::move(*name));
-    if (auto name = stringValue(info, "CFBundleName"))
-        return withoutAppSuffix(std::move(*name));
-    return withoutAppSuffix(withoutAppSuffix(bundle.filename().string()));
 }
 
 std::optional<fs::path> resolvedPath(const fs::path& path)
@@ -140,12 +127,6 @@ std::vector<std::string> architectures(const fs::path& executable, const ToolPat
     return names;
 }
 
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 std::optional<MultiAppApplication> read(const FileUrl& url, bool deep, const ToolPaths& paths)
 {
     const auto bundle = resolvedPath(url.path);
@@ -161,7 +142,7 @@ std::optional<MultiAppApplication> read(const FileUrl& url, bool deep, const Too
     MultiAppApplication app;
     app.path = FileUrl{*bundle, true};
     app.id = NameBasedUuid::make(NameBasedUuid::urlNamespace(), app.path.urlText());
-    app.name = applicationName(info, *bundle);
+    app.name = BundleInfo::displayName(info, *bundle);
     app.bundleIdentifier = *identifier;
     app.version = stringValue(info, "CFBundleShortVersionString").value_or("");
     app.buildVersion = stringValue(info, "CFBundleVersion").value_or("");
@@ -236,7 +217,7 @@ std::vector<MultiAppApplication> MultiAppScanner::scan(const std::vector<FileUrl
         std::vector<MultiAppApplication> found;
         std::set<fs::path> seen;
         for (const auto& directory : directories) {
-            for (const auto& bundle : MultiAppFolderWalk::bundles(directory.path)) {
+            for (const auto& bundle : ApplicationFolderWalk::bundles(directory.path)) {
                 const auto resolved = resolvedPath(bundle);
                 if (!resolved || !seen.insert(*resolved).second)
                     continue;

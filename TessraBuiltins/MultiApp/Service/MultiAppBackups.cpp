@@ -2,6 +2,7 @@
 
 #include "Platform/NoReplaceRename.h"
 #include "Platform/SystemLog.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppEngine.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
@@ -23,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using MultiAppEntries::entryExists;
+using MultiAppEntries::removeEntry;
+
 constexpr int kSuffixAttempts = 64;
 constexpr std::size_t kSuffixLength = 4;
 constexpr std::array kContentEntries{"Versions", "Metadata", "Config"};
@@ -37,30 +41,10 @@ std::vector<std::string> contentEntries(bool withData)
     return entries;
 }
 
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-void removeEntry(const fs::path& path) noexcept
-{
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-fs::path standardized(const fs::path& path)
-{
-    fs::path normal = fs::absolute(path).lexically_normal();
-    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
-        normal = normal.parent_path();
-    return normal;
-}
-
 /// The bundle's file name that every version folder holds ("Foo.app").
 fs::path bundleName(const MultiAppInstance& instance)
 {
-    return standardized(instance.applicationPath.path).filename();
+    return MultiAppService::standardizedPath(instance.applicationPath.path).filename();
 }
 
 /// "yyyyMMdd-HHmmss" in the local time zone, digits whatever the locale.
@@ -392,7 +376,7 @@ MultiAppUpdateRecord MultiAppBackups::rollbackInstance(const Uuid& instanceID)
     const auto current = MultiAppService::currentVersionDirectory(directory);
     const auto versions = MultiAppService::versionDirectories(instance);
     const auto chosen = std::ranges::find_if(versions, [&](const fs::path& folder) {
-        return !current || standardized(folder) != standardized(*current);
+        return !current || MultiAppService::standardizedPath(folder) != MultiAppService::standardizedPath(*current);
     });
     if (chosen == versions.end())
         throw MultiAppError::rollbackFailed("没有可回滚的旧版本。");

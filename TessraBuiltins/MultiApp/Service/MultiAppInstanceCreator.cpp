@@ -1,6 +1,7 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceCreator.h"
 
 #include "TessraBuiltins/MultiApp/Identity/MultiAppAdapters.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppProcessManager.h"
@@ -18,16 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using MultiAppEntries::entryExists;
+
 constexpr auto kToolTimeout = std::chrono::seconds{20};
 constexpr std::string_view kSips = "/usr/bin/sips";
 constexpr std::string_view kDefaultProfileArgument = "--user-data-dir=%@";
 constexpr std::string_view kIconFile = "Metadata/InstanceIcon.icns";
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
 
 bool isInside(const fs::path& path, const fs::path& folder)
 {

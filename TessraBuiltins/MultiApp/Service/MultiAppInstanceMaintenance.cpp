@@ -1,6 +1,7 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceMaintenance.h"
 
 #include "Platform/Files/SafePathComponent.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
@@ -17,15 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kContainersMark = "/Library/Containers/";
+using MultiAppEntries::removeEntry;
 
-fs::path standardized(const fs::path& path)
-{
-    fs::path normal = fs::absolute(path).lexically_normal();
-    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
-        normal = normal.parent_path();
-    return normal;
-}
+constexpr std::string_view kContainersMark = "/Library/Containers/";
 
 /// `path` lies strictly inside `folder` (both standardised).
 bool liesInside(const fs::path& path, const fs::path& folder)
@@ -61,12 +56,6 @@ bool lists(const std::vector<std::string>& resources, const std::string& resourc
     return std::ranges::any_of(resources, [&](const std::string& r) { return canonicalForm(r) == canonical; });
 }
 
-void removeEntry(const fs::path& path) noexcept
-{
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
 } // namespace
 
 MultiAppInstanceMaintenance::MultiAppInstanceMaintenance(MultiAppService& service)
@@ -100,8 +89,8 @@ MultiAppInstance MultiAppInstanceMaintenance::renameInstance(const Uuid& id, std
 void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, bool keepData)
 {
     MultiAppStore& store = m_service.store();
-    const fs::path directory = standardized(instance.instanceDirectory.path);
-    const fs::path data = standardized(instance.dataPath.path);
+    const fs::path directory = MultiAppService::standardizedPath(instance.instanceDirectory.path);
+    const fs::path data = MultiAppService::standardizedPath(instance.dataPath.path);
     if (!isOwnInstanceDirectory(directory, instance.id)) {
         store.appendLog("跳过删除 " + directory.string() + "：不是该实例自己的目录");
     } else if (!keepData) {
@@ -109,7 +98,7 @@ void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, 
     } else if (liesInside(data, directory)) {
         std::error_code error;
         for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
-            const fs::path path = standardized(entry->path());
+            const fs::path path = MultiAppService::standardizedPath(entry->path());
             // The data folder stays, and so does every folder on the way to it.
             if (path != data && !liesInside(data, path))
                 removeEntry(path);
@@ -118,7 +107,7 @@ void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, 
     if (keepData || data.string().find(kContainersMark) == std::string::npos || liesInside(data, directory) || data == directory)
         return;
     const bool ownContainerFolder = isSafePathComponent(instance.originalBundleIdentifier)
-        && data == standardized(MultiAppService::containerDataDirectory(instance.originalBundleIdentifier, instance.id));
+        && data == MultiAppService::standardizedPath(MultiAppService::containerDataDirectory(instance.originalBundleIdentifier, instance.id));
     if (ownContainerFolder)
         removeEntry(data);
     else

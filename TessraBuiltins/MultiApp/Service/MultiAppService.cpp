@@ -9,6 +9,7 @@
 #include "TessraBuiltins/MultiApp/Identity/InstanceApplet.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppAdapters.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppCompatibilityAnalyzer.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppIdentityEngine.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppIsolationAnalyzer.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppScanner.h"
@@ -36,6 +37,9 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
+
+using MultiAppEntries::entryExists;
+using MultiAppEntries::removeEntry;
 
 constexpr std::string_view kPluginID = "cn.tessra.plugin.multiapp";
 constexpr auto kToolTimeout = std::chrono::seconds{20};
@@ -104,19 +108,6 @@ DoctorCheck writableCheck(const MultiAppStore& store)
         check.detail = error.what();
     }
     return check;
-}
-
-/// The entry at `path`, links not followed, with everything in it; nothing there is fine.
-void removeEntry(const fs::path& path)
-{
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/Files/FileIO.h"
 #include "Platform/NoReplaceRename.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 
@@ -19,6 +20,8 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
+
+using MultiAppEntries::entryExists;
 
 constexpr std::int64_t kSchemaVersion = 1;
 constexpr std::string_view kConfigFile = "config.json";
@@ -56,12 +59,6 @@ public:
 private:
     FileDescriptor m_file;
 };
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
 
 /// What reading one file found: nothing there, a file that does not read, or its value.
 struct Reading {
@@ -259,15 +256,18 @@ std::optional<MultiAppInstance> MultiAppStore::instance(const Uuid& id) const
 }
 
 template <class Record>
-void MultiAppStore::change(std::string_view file, std::string_view key,
-                           const std::function<void(std::vector<Record>&)>& edit)
+bool MultiAppStore::change(std::string_view file, std::string_view key,
+                           const std::function<void(std::vector<Record>&)>& edit, UnreadableFile unreadable)
 {
     const std::lock_guard guard(m_mutex);
     const DirectoryLock lock(m_root);
     const fs::path path = m_root / file;
     auto list = readList<Record>(path, key);
+    if (list.damaged && unreadable == UnreadableFile::leave)
+        return false;
     edit(list.records);
     writeJSON(path, listFile(key, list.records), list.damaged);
+    return true;
 }
 
 void MultiAppStore::saveInstances(const std::vector<MultiAppInstance>& instances)
@@ -286,22 +286,10 @@ void MultiAppStore::removeInstance(const Uuid& id)
                              [&](auto& records) { std::erase_if(records, [&](const auto& r) { return r.id == id; }); });
 }
 
-bool MultiAppStore::changeReadableInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit)
+bool MultiAppStore::updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit,
+                                    UnreadableFile unreadable)
 {
-    const std::lock_guard guard(m_mutex);
-    const DirectoryLock lock(m_root);
-    const fs::path path = m_root / kInstancesFile;
-    auto list = readList<MultiAppInstance>(path, "instances");
-    if (list.damaged)
-        return false;
-    edit(list.records);
-    writeJSON(path, listFile("instances", list.records), false);
-    return true;
-}
-
-void MultiAppStore::updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit)
-{
-    change<MultiAppInstance>(kInstancesFile, "instances", edit);
+    return change<MultiAppInstance>(kInstancesFile, "instances", edit, unreadable);
 }
 
 std::vector<MultiAppTaskRecord> MultiAppStore::loadTasks() const

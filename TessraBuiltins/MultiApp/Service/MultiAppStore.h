@@ -40,6 +40,12 @@ public:
         std::optional<MultiAppDate> scannedAt;
     };
 
+    /// What a change does with a file that exists but does not read.
+    enum class UnreadableFile {
+        setAside, ///< renamed aside as above; the change starts from no records
+        leave,    ///< left as it is; the change is not made
+    };
+
     static constexpr int kTaskLimit = 200;
     static constexpr int kUpdateLimit = 500;
 
@@ -71,12 +77,11 @@ public:
     /// Writes the file without the record, also when there was none.
     void removeInstance(const Uuid& id);
     /// Changes the records as they now stand on disk, in one read-modify-write under the
-    /// locks. A file that does not read is left as it is and false returned; a missing
-    /// file reads as no records and is written.
-    bool changeReadableInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);
-    /// Reads, changes and writes every record under the locks, so a record another store
-    /// adds meanwhile is not lost.
-    void updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit);
+    /// locks, so a record another store adds meanwhile is not lost. A missing file reads as
+    /// no records and is written; a file that does not read is handled as `unreadable`
+    /// says. False when it was left as it is.
+    bool updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit,
+                         UnreadableFile unreadable = UnreadableFile::setAside);
 
     [[nodiscard]] std::vector<MultiAppTaskRecord> loadTasks() const;
     /// Replaces the task of the same id where it stands, else appends it; keeps the last 200.
@@ -93,9 +98,11 @@ public:
     void appendLog(std::string_view message) noexcept;
 
 private:
+    /// The read-modify-write of one list file under both locks; false when an unreadable
+    /// file was left as it is.
     template <class Record>
-    void change(std::string_view file, std::string_view key,
-                const std::function<void(std::vector<Record>&)>& edit);
+    bool change(std::string_view file, std::string_view key, const std::function<void(std::vector<Record>&)>& edit,
+                UnreadableFile unreadable = UnreadableFile::setAside);
 
     std::filesystem::path m_root;
     mutable std::mutex m_mutex;

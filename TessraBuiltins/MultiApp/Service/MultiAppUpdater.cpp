@@ -1,6 +1,7 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppUpdater.h"
 
 #include "Platform/PreferredLanguages.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppIdentityEngine.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppTaskRecord.h"
@@ -20,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using MultiAppEntries::entryExists;
+using MultiAppEntries::removeEntry;
+
 constexpr std::string_view kArrow = " → ";
 constexpr std::string_view kUnknown = "未知";
 constexpr int kDefaultKeptVersions = 2;
@@ -31,26 +35,6 @@ const std::vector<std::string>& cloneOperations()
         "验证副本结构与 Bundle ID", "原子切换 Current", "保留旧版本作为回滚点",
     };
     return operations;
-}
-
-fs::path standardized(const fs::path& path)
-{
-    fs::path normal = fs::absolute(path).lexically_normal();
-    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
-        normal = normal.parent_path();
-    return normal;
-}
-
-bool entryExists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-void removeEntry(const fs::path& path) noexcept
-{
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
 }
 
 /// Four upper-case hexadecimal digits that set one staging or aside name apart.
@@ -97,14 +81,16 @@ std::string describe(const std::exception& error)
 void changeRecord(MultiAppStore& store, const Uuid& id, const std::function<void(MultiAppInstance&)>& edit)
 {
     bool found = false;
-    const bool readable = store.changeReadableInstances([&](std::vector<MultiAppInstance>& records) {
-        for (auto& record : records) {
-            if (record.id == id) {
-                edit(record);
-                found = true;
+    const bool readable = store.updateInstances(
+        [&](std::vector<MultiAppInstance>& records) {
+            for (auto& record : records) {
+                if (record.id == id) {
+                    edit(record);
+                    found = true;
+                }
             }
-        }
-    });
+        },
+        MultiAppStore::UnreadableFile::leave);
     if (!readable || !found)
         throw MultiAppError::notFound("实例 " + id.text());
 }
@@ -252,7 +238,7 @@ std::vector<MultiAppUpdateDetection> MultiAppUpdater::checkUpdates() noexcept
                 states.emplace_back(instance.id, MultiAppInstanceUpdateState::upToDate);
                 continue;
             }
-            const fs::path path = standardized(instance.sourceApplicationPath.path);
+            const fs::path path = MultiAppService::standardizedPath(instance.sourceApplicationPath.path);
             const std::string key = instance.originalBundleIdentifier + "|" + path.string();
             std::optional<MultiAppApplication> application;
             const auto cached = std::ranges::find(cache, path.string(), &decltype(cache)::value_type::first);
@@ -284,13 +270,15 @@ std::vector<MultiAppUpdateDetection> MultiAppUpdater::checkUpdates() noexcept
         }
 
         try {
-            (void)m_service.store().changeReadableInstances([&](std::vector<MultiAppInstance>& records) {
-                for (auto& record : records) {
-                    const auto state = std::ranges::find(states, record.id, &decltype(states)::value_type::first);
-                    if (state != states.end())
-                        record.updateState = state->second;
-                }
-            });
+            (void)m_service.store().updateInstances(
+                [&](std::vector<MultiAppInstance>& records) {
+                    for (auto& record : records) {
+                        const auto state = std::ranges::find(states, record.id, &decltype(states)::value_type::first);
+                        if (state != states.end())
+                            record.updateState = state->second;
+                    }
+                },
+                MultiAppStore::UnreadableFile::leave);
         } catch (const std::exception&) {
             // The detections stand even when the states cannot be stored.
         }

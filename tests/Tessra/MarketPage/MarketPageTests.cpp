@@ -1,4 +1,4 @@
-#include "Tessra/Pages/Market/CategorySymbol.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 #include "Tessra/Pages/Market/MarketPage.h"
 #include "Tessra/Pages/Market/RiskBadge.h"

@@ -218,6 +218,7 @@ TEST(MultiAppScanner, NamesComeFromDisplayNameBundleNameOrFileName)
         {"C.app", {{"CFBundleName", "Tool.app"}}, "Tool"},
         {"Plain Name.app", {}, "Plain Name"},
         {"Twice.app.app", {}, "Twice"},
+        {"Upper.APP", {}, "Upper"},
     };
     for (const auto& c : cases) {
         auto info = c.info;
@@ -266,6 +267,18 @@ TEST(MultiAppScanner, ScanFindsEachBundleOnceInApplicationOrder)
                                                      "com.example.linked", "com.example.a", "com.example.b"}));
     for (const auto& app : found)
         EXPECT_FALSE(app.executableSHA256);
+}
+
+TEST(MultiAppScanner, ABundleGivenWithAFinalSlashOrDotsIsThatOneBundle)
+{
+    TemporaryDirectory folder;
+    makeApplication(folder.path(), "Only.app", {{"CFBundleIdentifier", "com.example.only"}});
+    makeApplication(folder / "Only.app/Contents/Helpers", "Inner.app", {{"CFBundleIdentifier", "com.example.inner"}});
+    for (const fs::path& given : {folder / "Only.app/", folder / "Only.app/Contents/.."}) {
+        const auto found = MultiAppScanner::scan({FileUrl{given, true}});
+        ASSERT_EQ(found.size(), 1u) << given;
+        EXPECT_EQ(found.front().bundleIdentifier, "com.example.only") << given;
+    }
 }
 
 TEST(MultiAppScanner, ResolveMatchesByPathIdentifierOrName)

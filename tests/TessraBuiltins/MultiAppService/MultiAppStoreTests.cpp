@@ -176,6 +176,38 @@ TEST(MultiAppStore, ADamagedFileIsRenamedAsideBeforeTheNextWriteReplacesIt)
     }
 }
 
+TEST(MultiAppStore, AnInstanceChangeSetsAnUnreadableFileAsideOrLeavesItAsAsked)
+{
+    using Unreadable = MultiAppStore::UnreadableFile;
+    for (const Unreadable unreadable : {Unreadable::setAside, Unreadable::leave}) {
+        TemporaryDirectory folder;
+        MultiAppStore store(folder.path());
+        writeFile(folder / "instances.json", "damaged instances");
+        bool edited = false;
+        const bool changed = store.updateInstances(
+            [&](std::vector<MultiAppInstance>& records) {
+                edited = true;
+                records.push_back(instanceWith(sampleUuid(1)));
+            },
+            unreadable);
+
+        const bool setAside = unreadable == Unreadable::setAside;
+        EXPECT_EQ(changed, setAside);
+        EXPECT_EQ(edited, setAside);
+        EXPECT_EQ(readFile(folder / "instances.json") == "damaged instances", !setAside);
+        EXPECT_EQ(entries(folder.path()).size(), setAside ? 3u : 2u) << "instances.json, .store.lock and the aside copy";
+    }
+}
+
+TEST(MultiAppStore, AnInstanceChangeOfAMissingFileWritesIt)
+{
+    TemporaryDirectory folder;
+    MultiAppStore store(folder.path());
+    const auto add = [](std::vector<MultiAppInstance>& records) { records.push_back(instanceWith(sampleUuid(2))); };
+    EXPECT_TRUE(store.updateInstances(add, MultiAppStore::UnreadableFile::leave));
+    EXPECT_EQ(store.loadInstances(), std::vector{instanceWith(sampleUuid(2))});
+}
+
 TEST(MultiAppStore, HistoriesKeepTheirNewestRecordsInPlace)
 {
     TemporaryDirectory folder;

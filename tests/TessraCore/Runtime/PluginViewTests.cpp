@@ -5,6 +5,7 @@
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Host/DynamicLibraryRuntimeDriver.h"
 
+#include "tests/Support/OffscreenApplication.h"
 #include "tests/Support/TemporaryDirectory.h"
 #include "tests/TessraCore/Runtime/RuntimeFixtures.h"
 
@@ -21,25 +22,8 @@
 namespace tessra {
 namespace {
 
-/// The views need a QApplication; these tests need no screen.
-class OffscreenApplication final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    char m_name[16] = "runtime-tests";
-    char* m_argv[2] = {m_name, nullptr};
-    int m_argc = 1;
-    std::unique_ptr<QApplication> m_application;
-};
-
 // gtest owns the environment.
-[[maybe_unused]] const auto* const offscreenApplication = ::testing::AddGlobalTestEnvironment(new OffscreenApplication);
+[[maybe_unused]] const auto* const offscreenApplication = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication);
 
 std::string contextShownBy(const QWidget& view)
 {

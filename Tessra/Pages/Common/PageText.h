@@ -5,24 +5,25 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-/// The host's texts as the pages show them.
+/// The host's texts, and texts from outside, as the pages show them.
 namespace tessra::PageText {
 
 /// The text of a key of the host tables.
-[[nodiscard]] inline QString localized(const char* key)
+[[nodiscard]] inline QString localized(std::string_view key)
 {
     return QString::fromStdString(L10n::string(key));
 }
 
 /// A key's text filled with `arguments`.
-[[nodiscard]] inline QString formatted(const char* key, const std::vector<SafeFormat::Argument>& arguments)
+[[nodiscard]] inline QString formatted(std::string_view key, const std::vector<SafeFormat::Argument>& arguments)
 {
     return QString::fromStdString(L10n::format(key, arguments));
 }
 
-/// UTF-8 text from outside, unchanged.
+/// UTF-8 text from outside (a manifest, a plug-in, a log file), unchanged.
 [[nodiscard]] inline QString utf8(const std::string& text)
 {
     return QString::fromStdString(text);

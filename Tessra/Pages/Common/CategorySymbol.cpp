@@ -1,4 +1,4 @@
-#include "Tessra/Pages/Market/CategorySymbol.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
 
 #include <array>
 #include <utility>

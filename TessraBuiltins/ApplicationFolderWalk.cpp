@@ -1,4 +1,4 @@
-#include "TessraBuiltins/MultiApp/Identity/MultiAppFolderWalk.h"
+#include "TessraBuiltins/ApplicationFolderWalk.h"
 
 #include "TessraCore/Foundation/UnicodeText.h"
 
@@ -38,8 +38,11 @@ std::vector<fs::path> visibleChildren(const fs::path& folder)
 
 } // namespace
 
-std::vector<fs::path> MultiAppFolderWalk::bundles(const fs::path& folder)
+std::vector<fs::path> ApplicationFolderWalk::bundles(fs::path folder)
 {
+    folder = folder.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path();
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return {};

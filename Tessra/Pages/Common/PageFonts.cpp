@@ -1,4 +1,4 @@
-#include "Tessra/Pages/Manager/PageFonts.h"
+#include "Tessra/Pages/Common/PageFonts.h"
 
 #include <QFontDatabase>
 

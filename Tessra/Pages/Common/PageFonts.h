@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-/// Fonts the plug-in pages add to the kit's: the fixed-pitch one for ids and versions.
+/// Fonts the pages add to the kit's: the fixed-pitch one for ids, versions and tool output.
 namespace tessra::PageFonts {
 
 /// The system's fixed-pitch font at `pixelSize` with `weight`.

@@ -1,0 +1,29 @@
+#include "TessraBuiltins/BundleInfo.h"
+
+#include "TessraCore/Foundation/UnicodeText.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tessra::BundleInfo {
+
+std::string string(const nlohmann::json& info, const char* key)
+{
+    const auto value = info.find(key);
+    if (value == info.end() || !value->is_string())
+        return {};
+    return value->get<std::string>();
+}
+
+std::string displayName(const nlohmann::json& info, const std::filesystem::path& bundle)
+{
+    std::string name = string(info, "CFBundleDisplayName");
+    if (name.empty())
+        name = string(info, "CFBundleName");
+    if (name.empty())
+        name = lowercased(bundle.extension().string()) == ".app" ? bundle.stem().string() : bundle.filename().string();
+    if (name.ends_with(".app"))
+        name.resize(name.size() - 4);
+    return name;
+}
+
+} // namespace tessra::BundleInfo
