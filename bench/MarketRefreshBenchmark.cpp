@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QBuffer>
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -174,14 +176,28 @@ void refreshForced(TessraAppModel& model)
     runUntilDone([&model](std::function<void()> done) { model.refresh(true, std::move(done)); });
 }
 
+/// Also reports `icons_ms`: from the first announcement of icons to the end of the
+/// refresh, about the time of the icon requests alone.
 void measureRefreshes(benchmark::State& state, TessraAppModel& model)
 {
+    QElapsedTimer clock;
+    std::optional<qint64> firstIcons;
+    const QMetaObject::Connection watch = QObject::connect(&model, &TessraAppModel::iconsChanged, &model, [&] {
+        if (!firstIcons)
+            firstIcons = clock.nsecsElapsed();
+    });
+    double iconNanoseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         repository().turnIcons();
+        firstIcons.reset();
         state.ResumeTiming();
+        clock.start();
         refreshForced(model);
+        iconNanoseconds += static_cast<double>(clock.nsecsElapsed() - firstIcons.value_or(0));
     }
+    QObject::disconnect(watch);
+    state.counters["icons_ms"] = benchmark::Counter(iconNanoseconds / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["entries"] = static_cast<double>(model.market().size());
     state.counters["icons"] = static_cast<double>(model.icons().size());
 }
