@@ -18,14 +18,17 @@
 #include "TessraCore/Foundation/MainQueue.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Foundation/WorkerPool.h"
 #include "TessraCore/Package/Capability.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 
@@ -189,40 +192,151 @@ void TessraAppModel::refreshUpdates(bool force, std::vector<CatalogPluginSource>
 {
     runAsync(
         this, [services = m_services] { return services->checkForUpdates(); },
-        [this, force, market = std::make_shared<const std::vector<CatalogPluginSource>>(std::move(market)),
+        [this, force, market = std::move(market),
          done = std::move(done)](AsyncResult<std::vector<PluginUpdate>> result) mutable {
             if (!result.hasValue())
                 return endRefresh(result.error(), std::move(done));
             assign(m_updates, std::move(result.value()), &TessraAppModel::updatesChanged);
-            fetchIcons(force, std::move(market), 0, std::move(done));
+            fetchIcons(force, std::move(market), std::move(done));
         });
 }
 
-void TessraAppModel::fetchIcons(bool force, std::shared_ptr<const std::vector<CatalogPluginSource>> market,
-                                std::size_t next, Completion done)
+/// The icon requests of one refresh. One worker asks for the icons in list order, one at
+/// a time, and hands what arrives to the main thread in batches: a take is posted when
+/// the first icon after the last take arrives, so a busy main thread takes many at once.
+struct TessraAppModel::IconFetch final : std::enable_shared_from_this<IconFetch> {
+    /// Worker: the requests, in order; ends early once the model has let go of `fetch`.
+    static void run(const std::weak_ptr<IconFetch>& fetch, const std::shared_ptr<AppModelServices>& services,
+                    const std::vector<CatalogPluginSource>& wanted, bool force);
+    /// Worker: queues an icon or the end, and posts a take unless one is on its way.
+    void deliver(std::optional<std::pair<std::string, std::string>> icon, bool end, std::exception_ptr failure);
+
+    /// Read on the main thread only.
+    QPointer<TessraAppModel> model;
+    /// Main thread only: run when the last icon is stored.
+    Completion done;
+
+    std::mutex mutex;
+    // Guarded by `mutex`.
+    std::vector<std::pair<std::string, std::string>> arrived;
+    bool takePosted = false;
+    bool ended = false;
+    std::exception_ptr error;
+};
+
+void TessraAppModel::IconFetch::run(const std::weak_ptr<IconFetch>& fetch,
+                                    const std::shared_ptr<AppModelServices>& services,
+                                    const std::vector<CatalogPluginSource>& wanted, bool force)
 {
-    // Without force, only plug-ins that have no icon yet are asked, one at a time.
-    while (next < market->size() && !force && m_icons.contains((*market)[next].plugin.id))
-        ++next;
-    if (next == market->size())
+    // Without force, a plug-in listed twice is asked again only while it has no icon.
+    std::set<std::string> stored;
+    for (const CatalogPluginSource& entry : wanted) {
+        const std::shared_ptr<IconFetch> alive = fetch.lock();
+        if (!alive)
+            return;
+        if (!force && stored.contains(entry.plugin.id))
+            continue;
+        std::optional<std::string> bytes;
+        try {
+            bytes = services->iconData(entry.plugin, entry.repository);
+        } catch (...) {
+            return alive->deliver(std::nullopt, true, std::current_exception());
+        }
+        if (!bytes)
+            continue;
+        stored.insert(entry.plugin.id);
+        alive->deliver(std::pair(entry.plugin.id, std::move(*bytes)), false, nullptr);
+    }
+    if (const std::shared_ptr<IconFetch> alive = fetch.lock())
+        alive->deliver(std::nullopt, true, nullptr);
+}
+
+void TessraAppModel::IconFetch::deliver(std::optional<std::pair<std::string, std::string>> icon, bool end,
+                                        std::exception_ptr failure)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (icon)
+            arrived.push_back(std::move(*icon));
+        ended = ended || end;
+        if (failure)
+            error = std::move(failure);
+        if (std::exchange(takePosted, true))
+            return;
+    }
+    // Held weakly, so a queue that no longer runs keeps no fetch going.
+    MainQueue::current()->post([weak = weak_from_this()] {
+        const std::shared_ptr<IconFetch> fetch = weak.lock();
+        if (fetch && fetch->model)
+            fetch->model->takeIcons(fetch);
+    });
+}
+
+void TessraAppModel::fetchIcons(bool force, std::vector<CatalogPluginSource> market, Completion done)
+{
+    // Without force, only plug-ins that have no icon yet are asked.
+    if (!force)
+        std::erase_if(market, [this](const CatalogPluginSource& entry) { return m_icons.contains(entry.plugin.id); });
+    if (market.empty())
         return endRefresh(nullptr, std::move(done));
-    const CatalogPluginSource& entry = (*market)[next];
-    runAsync(
-        this,
-        [services = m_services, plugin = entry.plugin, repository = entry.repository] {
-            return services->iconData(plugin, repository);
-        },
-        [this, force, market, next, done = std::move(done)](AsyncResult<std::optional<std::string>> result) mutable {
-            if (!result.hasValue())
-                return endRefresh(result.error(), std::move(done));
-            // No bytes this time keeps the icon fetched before.
-            if (result.value()) {
-                auto icons = m_icons;
-                icons[(*market)[next].plugin.id] = std::move(*result.value());
-                assign(m_icons, std::move(icons), &TessraAppModel::iconsChanged);
-            }
-            fetchIcons(force, std::move(market), next + 1, std::move(done));
-        });
+    auto fetch = std::make_shared<IconFetch>();
+    fetch->model = this;
+    fetch->done = std::move(done);
+    m_iconFetch = fetch;
+    WorkerPool::global().submit([weak = std::weak_ptr(fetch), services = m_services, wanted = std::move(market), force] {
+        IconFetch::run(weak, services, wanted, force);
+    });
+}
+
+void TessraAppModel::takeIcons(const std::shared_ptr<IconFetch>& fetch)
+{
+    if (fetch != m_iconFetch)
+        return;
+    std::vector<std::pair<std::string, std::string>> arrived;
+    bool ended = false;
+    std::exception_ptr error;
+    {
+        const std::lock_guard lock(fetch->mutex);
+        arrived = std::exchange(fetch->arrived, {});
+        fetch->takePosted = false;
+        ended = fetch->ended;
+        error = fetch->error;
+    }
+    // Stored in place, in the order they came; no bytes this time kept the icon fetched before.
+    for (auto& [pluginID, bytes] : arrived) {
+        const auto [icon, added] = m_icons.try_emplace(std::move(pluginID));
+        if (!added && icon->second == bytes)
+            continue;
+        icon->second = std::move(bytes);
+        m_iconsUnannounced = true;
+    }
+    if (!ended)
+        return announceIconsSoon();
+    m_iconFetch.reset();
+    announceIcons();
+    endRefresh(error, std::move(fetch->done));
+}
+
+void TessraAppModel::announceIconsSoon()
+{
+    if (!m_iconsUnannounced || m_iconsAnnouncementScheduled)
+        return;
+    const auto wait = m_lastIconsAnnouncement + kIconsAnnouncementInterval - std::chrono::steady_clock::now();
+    if (wait <= std::chrono::steady_clock::duration::zero())
+        return announceIcons();
+    m_iconsAnnouncementScheduled = true;
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), this, [this] {
+        m_iconsAnnouncementScheduled = false;
+        announceIcons();
+    });
+}
+
+void TessraAppModel::announceIcons()
+{
+    if (!std::exchange(m_iconsUnannounced, false))
+        return;
+    m_lastIconsAnnouncement = std::chrono::steady_clock::now();
+    emit iconsChanged();
 }
 
 void TessraAppModel::endRefresh(std::exception_ptr error, Completion done)

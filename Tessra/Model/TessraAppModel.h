@@ -102,6 +102,9 @@ public:
     /// Called on the main thread when an operation has ended.
     using Completion = std::function<void()>;
 
+    /// While a refresh stores icons, `iconsChanged` comes at most this often; the last
+    /// icon is announced at once, before `isRefreshing` turns false.
+    static constexpr auto kIconsAnnouncementInterval = std::chrono::milliseconds(16);
     /// How long the model's toasts stay.
     static constexpr double kToastSeconds = 3.0;
     /// The shortest wait between two polls of a device code.
@@ -183,6 +186,8 @@ public:
 
     /// Brings `market`, `updates` and `icons` up to date (with `force`, every repository
     /// fetched anew and every icon again). Returns at once when a refresh runs already.
+    /// Icons are asked for in list order, one at a time, on one worker; they are stored
+    /// as they come, announced by one `iconsChanged` per batch.
     void refresh(bool force, Completion done = {});
     /// Shows the market and the install sheet of the plug-in with that slug or id, or a
     /// toast when none is offered. An empty market is filled first: by the refresh that
@@ -289,8 +294,14 @@ private:
     void operate(const std::string& pluginID, Completion done, Work work, Succeeded succeeded);
     void showError(std::exception_ptr error);
     void refreshUpdates(bool force, std::vector<CatalogPluginSource> market, Completion done);
-    void fetchIcons(bool force, std::shared_ptr<const std::vector<CatalogPluginSource>> market, std::size_t next,
-                    Completion done);
+    struct IconFetch;
+    /// Asks for the icons of `market` on a worker and stores them as they come; ends the refresh.
+    void fetchIcons(bool force, std::vector<CatalogPluginSource> market, Completion done);
+    /// Stores the icons that have come since the last take.
+    void takeIcons(const std::shared_ptr<IconFetch>& fetch);
+    /// Emits `iconsChanged` for icons stored and not yet announced, now or when the interval has passed.
+    void announceIconsSoon();
+    void announceIcons();
     void endRefresh(std::exception_ptr error, Completion done);
     void searchMarket(const std::string& idOrSlug);
     void updateNext(std::shared_ptr<std::vector<std::string>> pending, Completion done);
@@ -350,6 +361,12 @@ private:
 
     /// Run when the refresh under way ends.
     std::vector<Completion> m_refreshWaiters;
+    /// The icon requests of the refresh under way; letting go of it ends them.
+    std::shared_ptr<IconFetch> m_iconFetch;
+    /// Icons stored since the last `iconsChanged`.
+    bool m_iconsUnannounced = false;
+    bool m_iconsAnnouncementScheduled = false;
+    std::chrono::steady_clock::time_point m_lastIconsAnnouncement;
 };
 
 } // namespace tessra

@@ -82,6 +82,10 @@ QString SidebarRow::title() const
 
 void SidebarRow::setImageData(const std::optional<std::string>& imageData)
 {
+    if (m_imageDataSet && m_imageData == imageData)
+        return;
+    m_imageDataSet = true;
+    m_imageData = imageData;
     QImage image;
     if (imageData)
         image.loadFromData(reinterpret_cast<const uchar*>(imageData->data()), static_cast<int>(imageData->size()));

@@ -26,7 +26,8 @@ public:
 
     void setTitle(const QString& title);
     [[nodiscard]] QString title() const;
-    /// Shows the image when `data` decodes to one, else the fallback symbol.
+    /// Shows the image when `data` decodes to one, else the fallback symbol. The bytes
+    /// shown already are not decoded again.
     void setImageData(const std::optional<std::string>& imageData);
     void setFallbackSymbol(const QString& systemName);
     /// No badge for none.
@@ -49,6 +50,9 @@ private:
     TessraText* const m_title;
     QLabel* const m_badge;
     bool m_selected = false;
+    /// The bytes of the last `setImageData`, once it was called.
+    bool m_imageDataSet = false;
+    std::optional<std::string> m_imageData;
 };
 
 } // namespace tessra

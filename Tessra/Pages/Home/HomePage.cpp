@@ -72,7 +72,7 @@ HomePage::HomePage(TessraAppModel* model, QWidget* parent, OpenURL openURL)
         connect(m_model, changed, this, &HomePage::refreshUpdates);
     }
     connect(m_model, &TessraAppModel::navigationEntriesChanged, this, &HomePage::refreshTools);
-    connect(m_model, &TessraAppModel::iconsChanged, this, &HomePage::refreshTools);
+    connect(m_model, &TessraAppModel::iconsChanged, this, &HomePage::showToolIcons);
 
     refreshAppUpdate();
     refreshUpdates();
@@ -201,6 +201,13 @@ void HomePage::refreshUpdates()
     }
     m_updates->setContent(PageText::formatted("home.updates.available", {static_cast<std::int64_t>(updates.size())}),
                           rows);
+}
+
+void HomePage::showToolIcons()
+{
+    // A refresh announces icons in batches: each tile decodes only an icon of its own that changed.
+    for (HomeToolTile* tile : m_tiles)
+        tile->setIconData(modelIconData(*m_model, tile->pluginID()));
 }
 
 void HomePage::refreshTools()

@@ -49,6 +49,8 @@ private:
     void refreshAppUpdate();
     void refreshUpdates();
     void refreshTools();
+    /// Gives each tool tile the icon the model holds now.
+    void showToolIcons();
 
     TessraAppModel* const m_model;
     const OpenURL m_openURL;

@@ -29,7 +29,7 @@ void passMouseThrough(QWidget* child)
 
 HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QWidget* parent)
     : TessraGlassControl(parent), m_pluginID(entry.pluginID),
-      m_symbol(QString::fromStdString(entry.icon.value_or("puzzlepiece.extension")))
+      m_symbol(QString::fromStdString(entry.icon.value_or("puzzlepiece.extension"))), m_iconData(iconData)
 {
     setObjectName(QStringLiteral("toolTile-") + QString::fromStdString(entry.pluginID));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -38,10 +38,7 @@ HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QBy
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(12);
-    auto* icon = new PluginIconView(iconData, m_symbol, kIconSize, TessraColors::accent(), this);
-    icon->setObjectName(QStringLiteral("toolIcon"));
-    passMouseThrough(icon);
-    row->addWidget(icon);
+    row->addWidget(makeIcon());
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
@@ -66,6 +63,28 @@ HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QBy
     auto* chevron = new TessraSymbolView(QStringLiteral("chevron.right"), TessraFonts::kCaption, &TessraColors::tertiaryText, this);
     passMouseThrough(chevron);
     row->addWidget(chevron);
+}
+
+QWidget* HomeToolTile::makeIcon()
+{
+    auto* icon = new PluginIconView(m_iconData, m_symbol, kIconSize, TessraColors::accent(), this);
+    icon->setObjectName(QStringLiteral("toolIcon"));
+    passMouseThrough(icon);
+    m_icon = icon;
+    return icon;
+}
+
+void HomeToolTile::setIconData(const std::optional<QByteArray>& iconData)
+{
+    if (iconData == m_iconData)
+        return;
+    m_iconData = iconData;
+    QWidget* old = m_icon;
+    QWidget* icon = makeIcon();
+    // The layout hands back the old icon's item, which is ours to delete.
+    delete layout()->replaceWidget(old, icon);
+    delete old;
+    icon->show();
 }
 
 void HomeToolTile::paintEvent(QPaintEvent*)

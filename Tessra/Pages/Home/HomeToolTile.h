@@ -23,14 +23,20 @@ public:
     [[nodiscard]] const std::string& pluginID() const noexcept { return m_pluginID; }
     /// The symbol the icon falls back to.
     [[nodiscard]] const QString& fallbackSymbol() const noexcept { return m_symbol; }
+    /// Shows other icon bytes; the bytes shown already are not decoded again.
+    void setIconData(const std::optional<QByteArray>& iconData);
 
 protected:
     [[nodiscard]] bool hitButton(const QPoint& position) const override { return rect().contains(position); }
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    [[nodiscard]] QWidget* makeIcon();
+
     std::string m_pluginID;
     QString m_symbol;
+    std::optional<QByteArray> m_iconData;
+    QWidget* m_icon = nullptr;
 };
 
 } // namespace tessra

@@ -166,6 +166,9 @@ QHBoxLayout* ManagerPluginCard::makeControlRow()
 
 void ManagerPluginCard::setContent(const Content& content)
 {
+    // The page hands every card its content again on each change of the model.
+    if (m_hasContent && content == m_content)
+        return;
     const PluginInstallation& record = content.installation;
     showIcon(content);
     setObjectName(QStringLiteral("pluginCard-") + utf8(record.id()));

@@ -41,11 +41,13 @@ public:
         bool busy = false;
         /// Its progress text while busy, if the model has one.
         std::optional<QString> progress;
+
+        friend bool operator==(const Content&, const Content&) = default;
     };
 
     explicit ManagerPluginCard(QWidget* parent = nullptr);
 
-    /// Shows `content` in place of what the card showed.
+    /// Shows `content` in place of what the card showed; the same content again changes nothing.
     void setContent(const Content& content);
     [[nodiscard]] const PluginInstallation& installation() const noexcept { return m_content.installation; }
 

@@ -31,6 +31,8 @@ public:
         bool anyBusy = false;
         /// Whether the row offers the update button at all.
         bool offersButton = true;
+
+        friend bool operator==(const Content&, const Content&) = default;
     };
 
     /// Opacity of the button of an update that does not suit this host.

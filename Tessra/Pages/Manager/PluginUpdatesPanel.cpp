@@ -36,6 +36,10 @@ PluginUpdatesPanel::PluginUpdatesPanel(int padding, QWidget* parent)
 void PluginUpdatesPanel::setContent(const QString& title, const std::vector<PluginUpdateRow::Content>& rows)
 {
     m_title->setText(title);
+    // The pages hand the rows over again on every change of the model, icons included.
+    if (rows == m_contents && m_rows.size() == rows.size())
+        return;
+    m_contents = rows;
     for (PluginUpdateRow* row : m_rows)
         delete row;
     m_rows.clear();

@@ -20,7 +20,7 @@ public:
     /// `padding` around the content on every side.
     explicit PluginUpdatesPanel(int padding, QWidget* parent = nullptr);
 
-    /// Shows `title` over new rows for `rows`.
+    /// Shows `title` over new rows for `rows`; the same rows again are kept as they are.
     void setContent(const QString& title, const std::vector<PluginUpdateRow::Content>& rows);
 
     [[nodiscard]] const std::vector<PluginUpdateRow*>& rows() const noexcept { return m_rows; }
@@ -33,6 +33,8 @@ private:
     TessraText* const m_title;
     QVBoxLayout* const m_list;
     std::vector<PluginUpdateRow*> m_rows;
+    /// What `m_rows` show.
+    std::vector<PluginUpdateRow::Content> m_contents;
 };
 
 } // namespace tessra

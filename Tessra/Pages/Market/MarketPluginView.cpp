@@ -73,10 +73,13 @@ MarketPluginView::MarketPluginView(TessraAppModel* model, CatalogPluginSource so
     }
     setSizePolicy(QSizePolicy::Expanding, m_style == Style::card ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 
-    for (auto changed : {&TessraAppModel::iconsChanged, &TessraAppModel::busyChanged, &TessraAppModel::progressChanged,
+    for (auto changed : {&TessraAppModel::busyChanged, &TessraAppModel::progressChanged,
                          &TessraAppModel::installedChanged, &TessraAppModel::updatesChanged,
                          &TessraAppModel::navigationEntriesChanged})
         connect(m_model, changed, this, &MarketPluginView::rebuild);
+    // A refresh announces icons in batches while it runs: only an entry whose own icon
+    // changed decodes it again, and nothing else of it is rebuilt.
+    connect(m_model, &TessraAppModel::iconsChanged, this, &MarketPluginView::showIcon);
     rebuild();
 }
 
@@ -139,16 +142,36 @@ void MarketPluginView::rebuild()
     setUpdatesEnabled(true);
 }
 
+const std::string* MarketPluginView::modelIcon() const
+{
+    const auto found = m_model->icons().find(m_source.id());
+    return found == m_model->icons().end() ? nullptr : &found->second;
+}
+
 QWidget* MarketPluginView::makeIcon(int size)
 {
-    std::optional<QByteArray> iconData;
-    if (const auto found = m_model->icons().find(m_source.id()); found != m_model->icons().end())
-        iconData = QByteArray::fromStdString(found->second);
-    auto* icon = new PluginIconView(std::move(iconData), categorySymbol(m_source.plugin.category), size,
-                                    TessraColors::accent());
+    const std::string* bytes = modelIcon();
+    m_iconBytes = bytes ? std::optional(*bytes) : std::nullopt;
+    auto* icon = new PluginIconView(bytes ? std::optional(QByteArray::fromStdString(*bytes)) : std::nullopt,
+                                    categorySymbol(m_source.plugin.category), size, TessraColors::accent());
     icon->setObjectName(QStringLiteral("entryIcon"));
     icon->setFixedSize(size, size);
+    m_icon = icon;
     return icon;
+}
+
+void MarketPluginView::showIcon()
+{
+    const std::string* bytes = modelIcon();
+    if (!m_icon || (bytes ? m_iconBytes == *bytes : !m_iconBytes))
+        return;
+    QWidget* old = m_icon;
+    QWidget* icon = makeIcon(m_style == Style::card ? kCardIconSize : kRowIconSize);
+    // The layout hands back the old icon's item, which is ours to delete.
+    delete m_content->layout()->replaceWidget(old, icon);
+    delete old;
+    // Shown now rather than on the next turn, so the entry never lacks its icon.
+    icon->show();
 }
 
 void MarketPluginView::addStatePills(QBoxLayout* line)

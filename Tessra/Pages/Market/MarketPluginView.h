@@ -5,6 +5,7 @@
 #include "TessraCore/Repository/CatalogPluginSource.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QBoxLayout;
@@ -57,7 +58,11 @@ private:
     void rebuild();
     [[nodiscard]] QWidget* makeCard();
     [[nodiscard]] QWidget* makeRow();
+    /// The model's icon bytes for the entry; null when it has none.
+    [[nodiscard]] const std::string* modelIcon() const;
     [[nodiscard]] QWidget* makeIcon(int size);
+    /// Replaces the icon when the model's bytes for the entry differ from those shown.
+    void showIcon();
     void addStatePills(QBoxLayout* line);
     void addRiskBadges(QBoxLayout* line, const std::vector<PluginPermissionDeclaration>& summary);
     [[nodiscard]] QWidget* makeActionArea();
@@ -67,6 +72,9 @@ private:
     const Style m_style;
     bool m_isHovering = false;
     QWidget* m_content = nullptr;
+    QWidget* m_icon = nullptr;
+    /// The bytes `m_icon` was made from.
+    std::optional<std::string> m_iconBytes;
 };
 
 } // namespace tessra

@@ -1,3 +1,4 @@
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
 #include "InterfaceKit/TessraUICore/StatusPill.h"
 #include "InterfaceKit/TessraUICore/TessraGlassActionButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
@@ -11,6 +12,7 @@
 #include "TessraCore/Foundation/L10n.h"
 
 #include "tests/Tessra/PageTestSupport/HeldFakeModel.h"
+#include "tests/Tessra/PageTestSupport/IconBytes.h"
 #include "tests/Tessra/PageTestSupport/PageSeeds.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +241,29 @@ TEST_F(HomePageTest, TheFolderButtonOpensTheDataRootAsAFileURL)
     ASSERT_EQ(openedURLs.size(), 1u);
     EXPECT_EQ(QUrl(QString::fromStdString(openedURLs[0])).toLocalFile().toStdString(), dataRoot().string());
     EXPECT_EQ(openedURLs[0].rfind("file:///", 0), 0u) << openedURLs[0];
+}
+
+TEST_F(HomePageTest, AToolTileShowsAnIconThatArrivesLaterWithoutBeingBuiltAgain)
+{
+    HomePage& page = openPage([](FakeServices& services) {
+        seedTools(services);
+        services.setCatalog({fakeCatalogEntry(kNotes, "Notes"), fakeCatalogEntry(kTasks, "Tasks")});
+    });
+    ASSERT_EQ(page.tiles().size(), 2u);
+    const QPointer<HomeToolTile> notes = page.tiles()[0];
+    const auto iconOf = [](HomeToolTile& tile) { return tile.findChild<PluginIconView*>(QStringLiteral("toolIcon")); };
+    EXPECT_FALSE(iconOf(*notes)->isShowingPicture());
+    const QPointer<PluginIconView> tasksIcon = iconOf(*page.tiles()[1]);
+
+    fake->setIcon(kNotes, pngBytes());
+    bool done = false;
+    model->refresh(true, [&done] { done = true; });
+    ASSERT_TRUE(handleEventsUntil([&] { return done; }));
+
+    ASSERT_TRUE(notes) << "the tile stays";
+    EXPECT_EQ(page.tiles()[0], notes.data());
+    EXPECT_TRUE(iconOf(*notes)->isShowingPicture());
+    EXPECT_EQ(iconOf(*page.tiles()[1]), tasksIcon.data()) << "an unchanged icon is not decoded again";
 }
 
 TEST_F(HomePageTest, TheRefreshButtonFetchesTheCatalogAnew)

@@ -13,9 +13,8 @@
 #include "TessraCore/Package/Capability.h"
 
 #include "tests/Tessra/MarketPage/MarketFixture.h"
+#include "tests/Tessra/PageTestSupport/IconBytes.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -39,17 +38,6 @@ QString textOf(QWidget& root, const char* name)
 {
     const auto* label = root.findChild<TessraText*>(QString::fromLatin1(name));
     return label ? label->fullText() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
-}
-
-std::string pngBytes()
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 /// A catalogue entry with one version of `channel` declaring `permissions`.
@@ -284,6 +272,13 @@ protected:
         window = &showInWindow(page, size);
         return *page;
     }
+    /// Runs a forced refresh to its end.
+    [[nodiscard]] static bool refreshed(TessraAppModel& model)
+    {
+        bool done = false;
+        model.refresh(true, [&done] { done = true; });
+        return handleEventsUntil([&done] { return done; });
+    }
     QWidget* window = nullptr;
 };
 
@@ -494,6 +489,33 @@ TEST_F(MarketFakeTest, AnEntryKeepsItsWidgetAndHoverWhileTheListAroundItChanges)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(kept, &leave);
     EXPECT_FALSE(kept->isHovering());
+}
+
+TEST_F(MarketFakeTest, AnIconThatArrivesLaterReplacesOnlyThatEntrysIcon)
+{
+    FakeModel fake = makeModel([](FakeServices& services) {
+        services.setCatalog({catalogEntry("cn.example.late", "Late"), catalogEntry("cn.example.plain", "Plain")});
+    });
+    ASSERT_TRUE(refreshed(*fake.model));
+    MarketPage& page = showPage(*fake.model);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+    const auto iconOf = [&](const char* id) { return entryOf(page, id)->findChild<PluginIconView*>(QStringLiteral("entryIcon")); };
+    EXPECT_FALSE(iconOf("cn.example.late")->isShowingPicture());
+    const QPointer<TessraText> name = entryOf(page, "cn.example.late")->findChild<TessraText*>(QStringLiteral("entryName"));
+    const QPointer<PluginIconView> plainIcon = iconOf("cn.example.plain");
+
+    fake.services->setIcon("cn.example.late", pngBytes());
+    ASSERT_TRUE(refreshed(*fake.model));
+    EXPECT_TRUE(iconOf("cn.example.late")->isShowingPicture());
+    EXPECT_EQ(iconOf("cn.example.late")->size(), QSize(MarketPluginView::kCardIconSize, MarketPluginView::kCardIconSize));
+    ASSERT_TRUE(name) << "the rest of the entry is not built again";
+    EXPECT_EQ(entryOf(page, "cn.example.late")->findChild<TessraText*>(QStringLiteral("entryName")), name.data());
+    EXPECT_EQ(iconOf("cn.example.plain"), plainIcon.data()) << "an unchanged icon is not decoded again";
+    EXPECT_FALSE(iconOf("cn.example.plain")->isShowingPicture());
+
+    page.setMarketLayout(MarketPage::Layout::list);
+    ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+    EXPECT_TRUE(iconOf("cn.example.late")->isShowingPicture()) << "a row made later shows the icon held";
 }
 
 TEST(MarketCategorySymbol, MatchesTheKnownCategoriesExactly)

@@ -135,5 +135,104 @@ TEST_F(CatalogueTest, IconsAreFetchedOnceUnlessForcedAndKeptWhenGone)
     }
 }
 
+/// A local repository folder of four plug-ins with icons, listed out of name order.
+class IconOrderTest : public ModelTest {
+protected:
+    IconOrderTest()
+    {
+        std::vector<CatalogPlugin> plugins;
+        for (const char* name : {"Delta", "Bravo", "Alpha", "Charlie"}) {
+            const std::string id = idOf(name);
+            CatalogPlugin plugin = catalogEntry({publish(folder.path(), uiSchemaManifest(id, name, "1.0.0"))});
+            plugin.icon = "icons/" + id + ".png";
+            writeIcon(name, std::string("first ") + name);
+            plugins.push_back(std::move(plugin));
+        }
+        writeCatalog(folder.path(), plugins);
+    }
+
+    static std::string idOf(const std::string& name) { return "cn.example." + name; }
+    void writeIcon(const std::string& name, const std::string& bytes)
+    {
+        writeFile(folder / ("icons/" + idOf(name) + ".png"), bytes);
+    }
+
+    TessraAppModel& startWithIcons()
+    {
+        TessraAppModel& model = start({RepositoryConfig{.id = "icons", .name = "Icons", .kind = RepositoryKind::local,
+                                                        .location = folder.path().string(),
+                                                        .trust = RepositoryTrust::developer, .enabled = true}});
+        QObject::connect(&model, &TessraAppModel::iconsChanged, &model,
+                         [this, &model] { iconsChangedWhileRefreshing += model.isRefreshing() ? 1 : 0; });
+        return model;
+    }
+
+    [[nodiscard]] std::string iconOf(const std::string& name) const
+    {
+        const auto found = appModel->icons().find(idOf(name));
+        return found == appModel->icons().end() ? "<none>" : found->second;
+    }
+
+    TemporaryDirectory folder;
+    int iconsChangedWhileRefreshing = 0;
+};
+
+TEST_F(IconOrderTest, IconsAreAskedForInListOrderOneAtATimeAndShownAsTheyArrive)
+{
+    TessraAppModel& model = startWithIcons();
+    const std::vector<std::string> listOrder{idOf("Alpha"), idOf("Bravo"), idOf("Charlie"), idOf("Delta")};
+    probe->close("iconData/" + idOf("Charlie"));
+    bool done = false;
+    model.refresh(true, [&done] { done = true; });
+    // Each step of the refresh continues on the main thread.
+    ASSERT_TRUE(becomes([&] { return probe->subjects("iconData").size() == 3; }));
+    ASSERT_TRUE(probe->awaitHeld("iconData/" + idOf("Charlie")));
+
+    // The icons before the one held are shown while the refresh still runs.
+    ASSERT_TRUE(becomes([&] { return model.icons().contains(idOf("Bravo")) && iconsChangedWhileRefreshing > 0; }));
+    EXPECT_EQ(iconOf("Alpha"), "first Alpha");
+    EXPECT_EQ(iconOf("Bravo"), "first Bravo");
+    EXPECT_FALSE(model.icons().contains(idOf("Delta")));
+    EXPECT_EQ(probe->subjects("iconData"), (std::vector<std::string>{idOf("Alpha"), idOf("Bravo"), idOf("Charlie")}))
+        << "no request before the one held has answered";
+    EXPECT_TRUE(model.isRefreshing());
+
+    // A second refresh while the icons come returns at once and asks for nothing.
+    bool second = false;
+    model.refresh(true, [&second] { second = true; });
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(model.isRefreshing());
+
+    probe->open("iconData/" + idOf("Charlie"));
+    ASSERT_TRUE(becomes([&] { return done; }));
+    EXPECT_FALSE(model.isRefreshing());
+    EXPECT_EQ(probe->subjects("iconData"), listOrder);
+    EXPECT_EQ(iconOf("Delta"), "first Delta") << "every icon is stored before the refresh ends";
+    EXPECT_EQ(probe->count("allPlugins"), 1);
+    EXPECT_TRUE(toastsShown().empty());
+}
+
+TEST_F(IconOrderTest, ARequestThatThrowsEndsTheIconsButKeepsWhatCameBefore)
+{
+    TessraAppModel& model = startWithIcons();
+    ASSERT_TRUE(finishes([&](auto done) { model.refresh(true, std::move(done)); }));
+    for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"})
+        writeIcon(name, std::string("second ") + name);
+    probe->fail("iconData/" + idOf("Bravo"), std::make_exception_ptr(std::runtime_error("读取图标失败")));
+
+    const std::size_t asked = probe->subjects("iconData").size();
+    ASSERT_TRUE(finishes([&](auto done) { model.refresh(true, std::move(done)); }));
+    EXPECT_FALSE(model.isRefreshing());
+    EXPECT_EQ(toastsShown().back(), (ShownToast{TessraToast::Style::error, "读取图标失败"}));
+    EXPECT_EQ(iconOf("Alpha"), "second Alpha");
+    EXPECT_EQ(iconOf("Bravo"), "first Bravo");
+    EXPECT_EQ(iconOf("Charlie"), "first Charlie") << "nothing is asked after the failure";
+    EXPECT_EQ(probe->subjects("iconData").size() - asked, 2U);
+
+    probe->heal("iconData/" + idOf("Bravo"));
+    ASSERT_TRUE(finishes([&](auto done) { model.refresh(true, std::move(done)); }));
+    EXPECT_EQ(iconOf("Delta"), "second Delta");
+}
+
 } // namespace
 } // namespace tessra::test

@@ -230,6 +230,7 @@ TEST_F(OperationTest, AServiceThatThrowsLeavesNothingBusyOrRefreshing)
         {"refreshAll", [&](auto done) { model.refresh(true, std::move(done)); }},
         {"allPlugins", [&](auto done) { model.refresh(false, std::move(done)); }},
         {"checkForUpdates", [&](auto done) { model.refresh(false, std::move(done)); }},
+        {"iconData", [&](auto done) { model.refresh(true, std::move(done)); }},
         {"installFromRepository", [&](auto done) { model.install(std::string(kTasksID), std::nullopt, false, std::move(done)); }},
         {"updateFromRepository", [&](auto done) { model.update(record, std::move(done)); }},
         {"disable", [&](auto done) { model.setEnabled(record, false, std::move(done)); }},

@@ -72,16 +72,34 @@ int ServiceProbe::count(const std::string& name) const
     return static_cast<int>(std::ranges::count(m_calls, name, &Call::name));
 }
 
-void ServiceProbe::enter(const std::string& name)
+void ServiceProbe::enter(const std::string& name, const std::string& subject)
 {
+    const std::string about = subject.empty() ? name : name + "/" + subject;
     std::unique_lock lock(m_mutex);
-    m_calls.push_back({name, std::this_thread::get_id()});
+    m_calls.push_back({name, std::this_thread::get_id(), subject});
     ++m_held[name];
+    if (about != name)
+        ++m_held[about];
     m_changed.notify_all();
-    m_changed.wait(lock, [&] { return !m_closed[name]; });
+    m_changed.wait(lock, [&] { return !m_closed[name] && !m_closed[about]; });
     --m_held[name];
-    if (const auto failure = m_failures.find(name); failure != m_failures.end())
-        std::rethrow_exception(failure->second);
+    if (about != name)
+        --m_held[about];
+    for (const std::string& key : {name, about}) {
+        if (const auto failure = m_failures.find(key); failure != m_failures.end())
+            std::rethrow_exception(failure->second);
+    }
+}
+
+std::vector<std::string> ServiceProbe::subjects(const std::string& name) const
+{
+    const std::lock_guard lock(m_mutex);
+    std::vector<std::string> found;
+    for (const Call& call : m_calls) {
+        if (call.name == name)
+            found.push_back(call.subject);
+    }
+    return found;
 }
 
 InstallProgressHandler RecordingServices::reporting(const InstallProgressHandler& progress) const
@@ -149,7 +167,7 @@ std::vector<PluginUpdate> RecordingServices::checkForUpdates()
 
 std::optional<std::string> RecordingServices::iconData(const CatalogPlugin& plugin, const RepositoryConfig& repository)
 {
-    m_probe->enter("iconData");
+    m_probe->enter("iconData", plugin.id);
     return m_inner->iconData(plugin, repository);
 }
 

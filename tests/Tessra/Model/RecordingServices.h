@@ -21,9 +21,13 @@ public:
     struct Call {
         std::string name;
         std::thread::id thread;
+        /// What the call is about, where it names one thing (an icon's plug-in id).
+        std::string subject;
     };
 
-    /// Holds every later call of `name` until `open(name)`.
+    /// Holds every later call of `name` until `open(name)`. A `name` of the form
+    /// "call/subject" (say "iconData/cn.example.notes") gates, fails and awaits only the
+    /// calls about that subject.
     void close(const std::string& name);
     void open(const std::string& name);
     /// Opens every gate; the tests' tear-down calls it so no worker stays held.
@@ -42,7 +46,9 @@ public:
     [[nodiscard]] int count(const std::string& name) const;
 
     /// Records the call, waits at a closed gate, then throws a set error.
-    void enter(const std::string& name);
+    void enter(const std::string& name, const std::string& subject = {});
+    /// The subjects of the calls of `name`, in order.
+    [[nodiscard]] std::vector<std::string> subjects(const std::string& name) const;
 
 private:
     mutable std::mutex m_mutex;
