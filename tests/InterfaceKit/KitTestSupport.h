@@ -4,6 +4,7 @@
 // of widgets as images, and screenshots saved into the build tree.
 
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ public:
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        TessraStyle::install();
     }
     void TearDown() override { m_application.reset(); }
 

@@ -15,3 +15,11 @@
 //   named the default (SheetKeys::makeCancelTheDefault); the install sheet has no
 //   button that reacts to Return (SheetKeys::makeNoButtonTheDefault).
 // - Pages show state and forward the user's actions; the model holds the state.
+
+namespace tessra::PageRules {
+
+/// How far every page's content, and its toolbar row, stands in from the detail
+/// column's edges: the home, market, manager, account and tool pages all use it.
+inline constexpr int kPagePadding = 28;
+
+} // namespace tessra::PageRules

@@ -14,6 +14,7 @@ class QHBoxLayout;
 
 namespace tessra {
 
+class FlowLineLayout;
 class MiddleElidedLabel;
 class PluginIconView;
 class StatusPill;
@@ -75,7 +76,7 @@ private:
     PluginIconView* m_icon = nullptr;
     TessraText* m_name = nullptr;
     StatusPill* m_sourcePill = nullptr;
-    QHBoxLayout* m_pillRow = nullptr;
+    FlowLineLayout* m_pillRow = nullptr;
     StatusPill* m_rollbackPill = nullptr;
     MiddleElidedLabel* m_id = nullptr;
     TessraText* m_description = nullptr;

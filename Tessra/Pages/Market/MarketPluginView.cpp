@@ -11,6 +11,7 @@
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
+#include "Tessra/Pages/Common/FlowLineLayout.h"
 #include "Tessra/Pages/Market/CategorySymbol.h"
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
@@ -31,7 +32,9 @@ namespace {
 constexpr qreal kCardRadius = 16;
 constexpr qreal kRowRadius = 12;
 constexpr qreal kHoverOutlineOpacity = 0.35;
-constexpr int kCardNameMinimumWidth = 72;
+constexpr int kTitleSpacing = 6;
+constexpr int kTitleLineSpacing = 4;
+constexpr int kCardDescriptionLines = 2;
 
 qreal radiusOf(MarketPluginView::Style style)
 {
@@ -151,7 +154,21 @@ QWidget* MarketPluginView::makeIcon(int size)
     return icon;
 }
 
-void MarketPluginView::addStatePills(QBoxLayout* line)
+QWidget* MarketPluginView::makeTitleLine(const QFont& font, FlowLineLayout*& line)
+{
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("entryTitleLine"));
+    line = new FlowLineLayout(kTitleSpacing, kTitleLineSpacing, holder);
+    // The name keeps its whole width while the line has it; the pills after it wrap
+    // below it rather than cut it (or themselves) short.
+    TessraText* name = makeElided(displayName(m_source), font, TessraTextTone::primary, 1, "entryName");
+    // The line reads the name's own width from its hint (an ignored policy would hide it).
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    line->addWidget(name);
+    return holder;
+}
+
+void MarketPluginView::addStatePills(QLayout* line)
 {
     const TessraColorScheme scheme = TessraAppearance::shared().scheme();
     if (m_model->installation(m_source.id())) {
@@ -187,27 +204,23 @@ QWidget* MarketPluginView::makeCard()
     header->addWidget(makeIcon(kCardIconSize), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(6);
-    TessraText* name = makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold),
-                                  TessraTextTone::primary, 1, "entryName");
-    // The pills follow the name and never squeeze it to nothing; a short name keeps
-    // its own width, so no gap opens before the pills.
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    name->setMinimumWidth(std::min(kCardNameMinimumWidth, name->sizeHint().width()));
-    title->addWidget(name);
+    FlowLineLayout* title = nullptr;
+    texts->addWidget(makeTitleLine(TessraFonts::system(15, QFont::DemiBold), title));
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
     repository->setObjectName(QStringLiteral("repositoryPill"));
     title->addWidget(repository);
     addStatePills(title);
-    title->addStretch(1);
-    texts->addLayout(title);
     texts->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));
     texts->addSpacing(2);
-    texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary, 2,
-                                "entryDescription"));
+    TessraText* description = makeElided(displayDescription(m_source), TessraFonts::system(12),
+                                         TessraTextTone::secondary, kCardDescriptionLines, "entryDescription");
+    // The card keeps its height: pills on a line of their own take one line of the description.
+    connect(title, &FlowLineLayout::lineCountChanged, description, [description](int lines) {
+        description->setMaximumLines(lines > 1 ? kCardDescriptionLines - 1 : kCardDescriptionLines);
+    });
+    texts->addWidget(description);
     header->addLayout(texts, 1);
     header->addSpacing(4);
     stack->addLayout(header);
@@ -254,16 +267,9 @@ QWidget* MarketPluginView::makeRow()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(6);
-    auto* name = MarketText::label(displayName(m_source), TessraFonts::system(14, QFont::DemiBold), TessraTextTone::primary, 1,
-                          "entryName");
-    // Long names elide instead of widening the row.
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    title->addWidget(name);
+    FlowLineLayout* title = nullptr;
+    texts->addWidget(makeTitleLine(TessraFonts::system(14, QFont::DemiBold), title));
     addStatePills(title);
-    title->addStretch(1);
-    texts->addLayout(title);
     texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(11.5), TessraTextTone::secondary, 1,
                                 "entryDescription"));
 

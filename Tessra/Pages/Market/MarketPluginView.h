@@ -9,9 +9,11 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLayout;
 
 namespace tessra {
 
+class FlowLineLayout;
 class TessraAppModel;
 
 /// One catalogue entry of the market, as a card (grid) or a row (list): icon, names,
@@ -58,7 +60,9 @@ private:
     [[nodiscard]] QWidget* makeCard();
     [[nodiscard]] QWidget* makeRow();
     [[nodiscard]] QWidget* makeIcon(int size);
-    void addStatePills(QBoxLayout* line);
+    /// The name, on a line that its pills join while they fit beside it.
+    [[nodiscard]] QWidget* makeTitleLine(const QFont& font, FlowLineLayout*& line);
+    void addStatePills(QLayout* line);
     void addRiskBadges(QBoxLayout* line, const std::vector<PluginPermissionDeclaration>& summary);
     [[nodiscard]] QWidget* makeActionArea();
 

@@ -3,6 +3,7 @@
 #include "InterfaceKit/TessraUICore/PerceivedErrorCard.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
+#include "Tessra/Pages/Common/PageRules.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Tool/BuiltinToolPages.h"
 #include "Tessra/Pages/Tool/NativePluginPage.h"
@@ -28,7 +29,7 @@
 namespace tessra {
 namespace {
 
-constexpr int kPagePadding = 22;
+using PageRules::kPagePadding;
 constexpr int kSpacing = 18;
 
 CommandResult resultOf(CommandDispatcher::Outcome outcome)
@@ -154,6 +155,8 @@ QWidget* ToolPage::makeScroll(const Content& content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The window's backdrop shows through, as under every other page.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* stack = new QWidget;
     stack->setObjectName(QStringLiteral("toolPage.stack"));
     auto* column = new QVBoxLayout(stack);
@@ -168,6 +171,7 @@ QWidget* ToolPage::makeScroll(const Content& content, QWidget* parent)
     column->addWidget(makeTablePage(content, stack));
     column->addStretch(1);
     scroll->setWidget(stack);
+    stack->setAutoFillBackground(false);
     return scroll;
 }
 

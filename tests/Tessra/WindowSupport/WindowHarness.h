@@ -5,6 +5,7 @@
 // pages shown in a real top-level window, screenshots in both languages and clicks
 // through xdotool. Link a test folder with tessra_window_test() from WindowTests.cmake.
 
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "TessraCore/Foundation/MainQueue.h"
 
@@ -94,6 +95,8 @@ protected:
     explicit WindowTest(bool privateServer = false)
         : m_platform(privateServer), m_previousQueue(MainQueue::install(std::make_shared<QtMainQueue>()))
     {
+        // The programs' own style, so pages look (and lay out) as they do in the program.
+        TessraStyle::install();
     }
     ~WindowTest() override
     {
