@@ -4,6 +4,7 @@
 #include "Tessra/Pages/Market/RiskBadge.h"
 
 #include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/StatusPill.h"
 #include "InterfaceKit/TessraUICore/TessraGlassSegment.h"
 #include "InterfaceKit/TessraUICore/TessraGlassSegmentedControl.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
@@ -423,6 +424,74 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
     QTest::mouseClick(buttonOf(*entryOf(page, "cn.example.outdated"), QStringLiteral("updateButton")), Qt::LeftButton);
     ASSERT_TRUE(handleEventsUntil([&] { return fake.services->count("updateFromRepository") == 1; }));
     ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
+}
+
+/// Whether `label` shows its whole text: nothing elided, nothing clipped.
+bool showsWhole(const TessraText& label)
+{
+    return label.text() == label.fullText() && label.width() >= label.sizeHint().width();
+}
+
+QRect rectIn(const QWidget& widget, const QWidget& ancestor)
+{
+    return QRect(widget.mapTo(&ancestor, QPoint(0, 0)), widget.size());
+}
+
+TEST_F(MarketFakeTest, PillsAfterALongNameMoveBelowItAndNeitherIsEverCut)
+{
+    const std::string longName = "Outdated Notes Keeper for Teams";
+    inEachLanguage([&](const std::string&) {
+        FakeModel fake = makeModel([&](FakeServices& services) {
+            services.setCatalog({catalogEntry("cn.example.long", longName), catalogEntry("cn.example.short", "Ok")});
+            services.setInstalled({fakeInstallation("cn.example.long", longName)});
+            services.setUpdates({PluginUpdate{.id = "cn.example.long",
+                                             .currentVersion = "1.0.0",
+                                             .latestVersion = "2.0.0",
+                                             .releaseNotes = std::nullopt,
+                                             .mandatory = false,
+                                             .compatible = true,
+                                             .reason = std::nullopt}});
+        });
+        bool done = false;
+        fake.model->refresh(true, [&done] { done = true; });
+        ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+        MarketPage& page = showPage(*fake.model, {1000, 760});
+        ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
+        QApplication::processEvents();
+
+        for (const std::string id : {"cn.example.long", "cn.example.short"}) {
+            SCOPED_TRACE(id);
+            MarketPluginView* entry = entryOf(page, id);
+            ASSERT_NE(entry, nullptr);
+            auto* name = entry->findChild<TessraText*>(QStringLiteral("entryName"));
+            EXPECT_TRUE(showsWhole(*name)) << name->text().toStdString();
+            const QRect nameRect = rectIn(*name, *entry);
+            for (StatusPill* pill : entry->findChildren<StatusPill*>()) {
+                SCOPED_TRACE(pill->objectName().toStdString());
+                EXPECT_TRUE(showsWhole(*pill->label())) << pill->label()->text().toStdString();
+                EXPECT_GE(pill->width(), pill->sizeHint().width());
+                const QRect pillRect = rectIn(*pill, *entry);
+                EXPECT_FALSE(pillRect.intersects(nameRect));
+                EXPECT_TRUE(entry->rect().contains(pillRect));
+                const bool besideName = nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y()));
+                // The long name leaves no room for all three beside it: the last moves below it.
+                if (id == "cn.example.long" && pill->objectName() == QStringLiteral("updatePill"))
+                    EXPECT_GE(pillRect.top(), nameRect.bottom());
+                else if (id == "cn.example.short")
+                    EXPECT_TRUE(besideName);
+            }
+            // The card keeps its height, and what moved down still fits inside it.
+            EXPECT_EQ(entry->height(), MarketPluginView::kCardHeight);
+            for (const char* part : {"entryDescription", "entryVersion", "actionArea"}) {
+                auto* widget = entry->findChild<QWidget*>(QString::fromLatin1(part));
+                ASSERT_NE(widget, nullptr) << part;
+                EXPECT_TRUE(entry->rect().contains(rectIn(*widget, *entry))) << part;
+            }
+            auto* description = entry->findChild<TessraText*>(QStringLiteral("entryDescription"));
+            EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+        }
+        destroyWindows();
+    });
 }
 
 TEST_F(MarketFakeTest, CatalogueTextIsShownAsPlainTextAndRefusedIconBytesShowTheCategorySymbol)
