@@ -373,13 +373,7 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
                                fakeInstallation("cn.example.off", "Off", "1.0.0", false)});
         services.setNavigationEntries({fakeNavigationEntry("cn.example.current", "Current"),
                                        fakeNavigationEntry("cn.example.outdated", "Outdated")});
-        services.setUpdates({PluginUpdate{.id = "cn.example.outdated",
-                                         .currentVersion = "1.0.0",
-                                         .latestVersion = "2.0.0",
-                                         .releaseNotes = std::nullopt,
-                                         .mandatory = false,
-                                         .compatible = true,
-                                         .reason = std::nullopt}});
+        services.setUpdates({updateOf("cn.example.outdated")});
     });
     bool done = false;
     fake.model->refresh(true, [&done] { done = true; });
@@ -444,13 +438,7 @@ TEST_F(MarketFakeTest, PillsAfterALongNameMoveBelowItAndNeitherIsEverCut)
         FakeModel fake = makeModel([&](FakeServices& services) {
             services.setCatalog({catalogEntry("cn.example.long", longName), catalogEntry("cn.example.short", "Ok")});
             services.setInstalled({fakeInstallation("cn.example.long", longName)});
-            services.setUpdates({PluginUpdate{.id = "cn.example.long",
-                                             .currentVersion = "1.0.0",
-                                             .latestVersion = "2.0.0",
-                                             .releaseNotes = std::nullopt,
-                                             .mandatory = false,
-                                             .compatible = true,
-                                             .reason = std::nullopt}});
+            services.setUpdates({updateOf("cn.example.long")});
         });
         bool done = false;
         fake.model->refresh(true, [&done] { done = true; });
