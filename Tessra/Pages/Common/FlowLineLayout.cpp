@@ -79,7 +79,9 @@ QSize FlowLineLayout::sizeHint() const
 void FlowLineLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    const int lines = std::max(1, arrange(rect, true).lines);
+    // Given more height than the lines need (a minimum height), the lines stand centred.
+    const int spare = rect.height() - arrange(rect, false).height;
+    const int lines = std::max(1, arrange(rect.translated(0, std::max(0, spare) / 2), true).lines);
     if (lines != m_lines) {
         m_lines = lines;
         emit lineCountChanged(lines);

@@ -9,7 +9,8 @@ namespace tessra {
 /// line where the next item no longer fits; each line is as high as its highest item,
 /// with the items centred in it. An item wider than the whole line gets the line's
 /// width (a name elides only when it alone does not fit), so status pills after a long
-/// name move below it instead of squeezing it or being cut.
+/// name move below it instead of squeezing it or being cut. Lines given more height than
+/// they need stand centred in it.
 class FlowLineLayout final : public QLayout {
     Q_OBJECT
 
