@@ -90,6 +90,9 @@ TEST_F(HomePageTest, WithNothingNewTheHeaderIsFollowedByTheTools)
     HomePage& page = openPage();
     EXPECT_TRUE(find(page, "homeHeader")->isVisible());
     EXPECT_EQ(find<TessraText>(page, "productName")->fullText(), localized("Tessra"));
+    // This program gave itself no icon: the name starts at the margin, not after an empty square.
+    ASSERT_TRUE(QGuiApplication::windowIcon().isNull());
+    EXPECT_EQ(find(page, "productName")->mapTo(find(page, "homeHeader"), QPoint(0, 0)).x(), 0);
     EXPECT_FALSE(find(page, "appUpdateCard")->isVisible());
     EXPECT_FALSE(find(page, "updatesSection")->isVisible());
     EXPECT_TRUE(find(page, "toolsSection")->isVisible());
