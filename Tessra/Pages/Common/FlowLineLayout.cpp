@@ -49,15 +49,18 @@ int FlowLineLayout::heightForWidth(int width) const
 
 QSize FlowLineLayout::minimumSize() const
 {
-    // As narrow as the widest item that cannot shrink; the rest wraps.
+    // As narrow as the widest item that cannot shrink (the rest wraps) and one line
+    // high: the height at a given width is heightForWidth's.
     int width = 0;
+    int height = 0;
     for (QLayoutItem* item : m_items) {
-        if (!item->isEmpty())
-            width = std::max(width, item->minimumSize().width());
+        if (item->isEmpty())
+            continue;
+        width = std::max(width, item->minimumSize().width());
+        height = std::max(height, item->minimumSize().height());
     }
     const QMargins margins = contentsMargins();
-    width += margins.left() + margins.right();
-    return {width, heightForWidth(width)};
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
 QSize FlowLineLayout::sizeHint() const

@@ -9,6 +9,7 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/ElidedLabel.h"
 #include "Tessra/Pages/Common/FlowLineLayout.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
@@ -112,9 +113,8 @@ QWidget* ManagerPluginCard::makeHeader()
     m_description->setTone(TessraTextTone::secondary);
     m_description->setMaximumLines(kDescriptionLines);
     // The card keeps its height: pills on a line of their own take one line of the description.
-    connect(m_pillRow, &FlowLineLayout::lineCountChanged, m_description, [description = m_description](int lines) {
-        description->setMaximumLines(lines > 1 ? kDescriptionLines - 1 : kDescriptionLines);
-    });
+    connect(m_pillRow, &FlowLineLayout::lineCountChanged, m_description,
+            [description = m_description](int lines) { fitBelowTitle(*description, kDescriptionLines, lines); });
     m_description->setContentsMargins(0, 2, 0, 0);
     texts->addWidget(m_description);
     texts->addStretch(1);

@@ -217,9 +217,8 @@ QWidget* MarketPluginView::makeCard()
     TessraText* description = makeElided(displayDescription(m_source), TessraFonts::system(12),
                                          TessraTextTone::secondary, kCardDescriptionLines, "entryDescription");
     // The card keeps its height: pills on a line of their own take one line of the description.
-    connect(title, &FlowLineLayout::lineCountChanged, description, [description](int lines) {
-        description->setMaximumLines(lines > 1 ? kCardDescriptionLines - 1 : kCardDescriptionLines);
-    });
+    connect(title, &FlowLineLayout::lineCountChanged, description,
+            [description](int lines) { fitBelowTitle(*description, kCardDescriptionLines, lines); });
     texts->addWidget(description);
     header->addLayout(texts, 1);
     header->addSpacing(4);

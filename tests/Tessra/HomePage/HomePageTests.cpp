@@ -281,7 +281,16 @@ TEST_F(HomePageTest, APageThatFitsShowsNoScrollBarAndALongerOneAThinBarWithoutAr
     const auto verticalBar = [](const HomePage& page) {
         return page.findChild<QScrollArea*>(QStringLiteral("homeScroll"))->verticalScrollBar();
     };
-    HomePage& fitting = openPage();
+    // Eight tiles: two rows at this width, though a single column of them would not fit.
+    const auto tools = [](int count) {
+        return [count](FakeServices& services) {
+            std::vector<NavigationEntry> entries;
+            for (int index = 0; index < count; ++index)
+                entries.push_back(entry("cn.example.tool" + std::to_string(index), "Tool " + std::to_string(index), "doc.text"));
+            services.setNavigationEntries(entries);
+        };
+    };
+    HomePage& fitting = openPage(tools(8));
     QApplication::processEvents();
     // Nothing to scroll, and no bar standing idle beside the content.
     EXPECT_EQ(verticalBar(fitting)->maximum(), 0);
@@ -289,12 +298,7 @@ TEST_F(HomePageTest, APageThatFitsShowsNoScrollBarAndALongerOneAThinBarWithoutAr
     delete &fitting;
     model.reset();
 
-    HomePage& longer = openPage([](FakeServices& services) {
-        std::vector<NavigationEntry> entries;
-        for (int index = 0; index < 24; ++index)
-            entries.push_back(entry("cn.example.tool" + std::to_string(index), "Tool " + std::to_string(index), "doc.text"));
-        services.setNavigationEntries(entries);
-    });
+    HomePage& longer = openPage(tools(24));
     QScrollBar* bar = verticalBar(longer);
     ASSERT_TRUE(handleEventsUntil([bar] { return bar->isVisible(); }));
     EXPECT_EQ(bar->width(), TessraStyle::kScrollBarExtent);

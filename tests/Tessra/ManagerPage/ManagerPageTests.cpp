@@ -129,6 +129,48 @@ TEST_F(ManagerPageTest, EveryCardActionReachesTheModel)
     }
 }
 
+TEST_F(ManagerPageTest, PillsAfterALongNameWrapBelowItAndNothingIsCut)
+{
+    inEachLanguage([this](const std::string&) {
+        start([](FakeServices& services) {
+            PluginInstallation notes =
+                fromRepository(fakeInstallation(kNotes, "Notes Keeper Pro", "1.2.0", true, "files"));
+            notes.previousVersion = "1.1.0";
+            notes.manifest.description = "Keeps your notes in order and syncs them between your machines.";
+            services.setInstalled({notes});
+        });
+        refresh();
+        auto* page = new ManagerPage(model.get());
+        show(page, {760, 600});
+        QApplication::processEvents();
+        ManagerPluginCard& card = cardOf(*page, kNotes);
+        auto* name = card.findChild<TessraText*>(QStringLiteral("pluginName"));
+        EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
+        const QRect nameRect = rectIn(*name, card);
+        auto* rollback = card.findChild<StatusPill*>(QStringLiteral("rollbackPill"));
+        EXPECT_GE(rectIn(*rollback, card).top(), nameRect.bottom());
+        for (const char* pillName : {"sourcePill", "rollbackPill"}) {
+            SCOPED_TRACE(pillName);
+            auto* pill = card.findChild<StatusPill*>(QString::fromLatin1(pillName));
+            EXPECT_TRUE(showsWholeText(*pill->label())) << pill->label()->text().toStdString();
+            EXPECT_FALSE(rectIn(*pill, card).intersects(nameRect));
+            EXPECT_TRUE(card.rect().contains(rectIn(*pill, card)));
+        }
+        // The card keeps its height; the description gives up lines (all of them when the
+        // pills take two more), and what it keeps shows whole above the control row.
+        EXPECT_EQ(card.height(), ManagerPluginCard::kHeight);
+        auto* description = card.findChild<TessraText*>(QStringLiteral("pluginDescription"));
+        if (description->height() > 0) {
+            EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+        }
+        EXPECT_LE(rectIn(*description, card).bottom(),
+                  rectIn(*card.findChild<QWidget*>(QStringLiteral("pluginVersion")), card).top());
+        EXPECT_TRUE(card.rect().contains(rectIn(*card.enableSwitch(), card)));
+        delete page;
+        model.reset();
+    });
+}
+
 TEST_F(ManagerPageTest, SwitchAndPolicyShowTheModelsNewState)
 {
     ManagerPage& page = openPage();

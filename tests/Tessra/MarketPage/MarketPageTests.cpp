@@ -420,17 +420,6 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
     ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
 }
 
-/// Whether `label` shows its whole text: nothing elided, nothing clipped.
-bool showsWhole(const TessraText& label)
-{
-    return label.text() == label.fullText() && label.width() >= label.sizeHint().width();
-}
-
-QRect rectIn(const QWidget& widget, const QWidget& ancestor)
-{
-    return QRect(widget.mapTo(&ancestor, QPoint(0, 0)), widget.size());
-}
-
 TEST_F(MarketFakeTest, PillsAfterALongNameMoveBelowItAndNeitherIsEverCut)
 {
     const std::string longName = "Outdated Notes Keeper for Teams";
@@ -452,11 +441,11 @@ TEST_F(MarketFakeTest, PillsAfterALongNameMoveBelowItAndNeitherIsEverCut)
             MarketPluginView* entry = entryOf(page, id);
             ASSERT_NE(entry, nullptr);
             auto* name = entry->findChild<TessraText*>(QStringLiteral("entryName"));
-            EXPECT_TRUE(showsWhole(*name)) << name->text().toStdString();
+            EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
             const QRect nameRect = rectIn(*name, *entry);
             for (StatusPill* pill : entry->findChildren<StatusPill*>()) {
                 SCOPED_TRACE(pill->objectName().toStdString());
-                EXPECT_TRUE(showsWhole(*pill->label())) << pill->label()->text().toStdString();
+                EXPECT_TRUE(showsWholeText(*pill->label())) << pill->label()->text().toStdString();
                 EXPECT_GE(pill->width(), pill->sizeHint().width());
                 const QRect pillRect = rectIn(*pill, *entry);
                 EXPECT_FALSE(pillRect.intersects(nameRect));

@@ -6,6 +6,7 @@
 // through xdotool. Link a test folder with tessra_window_test() from WindowTests.cmake.
 
 #include "InterfaceKit/TessraUICore/TessraStyle.h"
+#include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "TessraCore/Foundation/MainQueue.h"
 
@@ -59,6 +60,18 @@ inline QString saveScreenshot(QWidget& widget, const std::string& page)
     QApplication::processEvents();
     widget.grab().save(path);
     return path;
+}
+
+/// Whether `label` shows its whole text: nothing elided, nothing clipped.
+inline bool showsWholeText(const TessraText& label)
+{
+    return label.text() == label.fullText() && label.width() >= label.sizeHint().width();
+}
+
+/// `widget`'s rectangle in the coordinates of `ancestor`.
+inline QRect rectIn(const QWidget& widget, const QWidget& ancestor)
+{
+    return {widget.mapTo(&ancestor, QPoint(0, 0)), widget.size()};
 }
 
 /// Handles events until `condition` holds or `milliseconds` pass; whether it held.
