@@ -68,8 +68,6 @@ constexpr SymbolRow kSymbolTable[] = {
     {"square.on.square", {"edit-copy-symbolic", "view-dual-symbolic"}},
     // Main window
     {"house", {"go-home-symbolic", "user-home-symbolic"}},
-    // The manager's row: a box with tools, apart from the launcher's grid of squares.
-    {"slider.horizontal.3", {"preferences-other-symbolic", "preferences-system-symbolic"}},
     // Manager, home and update pages
     {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},
     {"arrow.triangle.2.circlepath.circle.fill", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},

@@ -86,8 +86,7 @@ SidebarView::SidebarView(TessraAppModel& model, const WindowHooks& hooks, QWidge
     (void)addFixedRow(list, Page::home, "home", text("sidebar.home"), "house");
     (void)addSectionHeader(list, "sidebar.section.plugins");
     (void)addFixedRow(list, Page::market, "market", text("sidebar.market"), "shippingbox");
-    // Not the grid of squares: the launcher's tool row shows that one.
-    (void)addFixedRow(list, Page::manager, "manager", text("sidebar.manager"), "slider.horizontal.3");
+    (void)addFixedRow(list, Page::manager, "manager", text("sidebar.manager"), "square.grid.2x2");
     (void)addSectionHeader(list, "sidebar.section.account");
     (void)addFixedRow(list, Page::account, "account", QString(), "person.crop.circle");
     (void)addSectionHeader(list, "sidebar.section.tools");
