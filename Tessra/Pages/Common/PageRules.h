@@ -18,8 +18,11 @@
 
 namespace tessra::PageRules {
 
-/// How far every page's content, and its toolbar row, stands in from the detail
-/// column's edges: the home, market, manager, account and tool pages all use it.
+/// How far a page's content, and its toolbar row, stands in from the detail column's
+/// edges: the home, market, manager and account pages use it.
 inline constexpr int kPagePadding = 28;
+/// The tighter padding of a tool's page (its content and its banner block), which
+/// leaves the tool more of the column.
+inline constexpr int kToolPagePadding = 22;
 
 } // namespace tessra::PageRules

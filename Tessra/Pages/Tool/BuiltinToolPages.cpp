@@ -52,8 +52,8 @@ QWidget* BuiltinToolPages::makeMultiAppPage(TessraAppModel*, QWidget* parent)
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("toolPage.multiApp"));
     auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(PageRules::kPagePadding, PageRules::kPagePadding, PageRules::kPagePadding,
-                               PageRules::kPagePadding);
+    layout->setContentsMargins(PageRules::kToolPagePadding, PageRules::kToolPagePadding,
+                               PageRules::kToolPagePadding, PageRules::kToolPagePadding);
     layout->addWidget(pendingPage(kMultiApp, holder));
     layout->addStretch(1);
     return holder;

@@ -29,7 +29,7 @@
 namespace tessra {
 namespace {
 
-using PageRules::kPagePadding;
+using PageRules::kToolPagePadding;
 constexpr int kSpacing = 18;
 
 CommandResult resultOf(CommandDispatcher::Outcome outcome)
@@ -126,7 +126,7 @@ void ToolPage::buildContent(const Content& content)
     m_bannerBlock = new QWidget(m_content);
     m_bannerBlock->setObjectName(QStringLiteral("toolPage.banners"));
     auto* banners = new QVBoxLayout(m_bannerBlock);
-    banners->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, 0);
+    banners->setContentsMargins(kToolPagePadding, kToolPagePadding, kToolPagePadding, 0);
     banners->setSpacing(kSpacing);
     column->addWidget(m_bannerBlock);
     if (content.layout == Layout::multiApp) {
@@ -160,7 +160,7 @@ QWidget* ToolPage::makeScroll(const Content& content, QWidget* parent)
     auto* stack = new QWidget;
     stack->setObjectName(QStringLiteral("toolPage.stack"));
     auto* column = new QVBoxLayout(stack);
-    column->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+    column->setContentsMargins(kToolPagePadding, kToolPagePadding, kToolPagePadding, kToolPagePadding);
     column->setSpacing(kSpacing);
     m_bannerBlock = new QWidget(stack);
     m_bannerBlock->setObjectName(QStringLiteral("toolPage.banners"));

@@ -164,7 +164,7 @@ TEST_F(ToolPageStates, TheMultiAppPageHasItsBannerBlockOnlyWhenDisabledOrFailed)
 
     markDisabled("cn.example.multiapp");
     EXPECT_FALSE(block->isHidden());
-    EXPECT_EQ(block->layout()->contentsMargins(), QMargins(PageRules::kPagePadding, PageRules::kPagePadding, PageRules::kPagePadding, 0));
+    EXPECT_EQ(block->layout()->contentsMargins(), QMargins(22, 22, 22, 0));
     EXPECT_NE(block->findChild<QWidget*>(QStringLiteral("toolPage.disabledBanner")), nullptr);
 }
 
