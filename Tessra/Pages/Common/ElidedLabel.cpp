@@ -3,9 +3,6 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 
 #include <QSizePolicy>
-#include <QWidget>
-
-#include <algorithm>
 
 namespace tessra {
 
@@ -26,13 +23,6 @@ void setElidedText(TessraText& label, const QString& text)
     label.setText(text);
     // A tooltip is rich text when it looks like markup; escape it so outside text stays plain.
     label.setToolTip(text.isEmpty() ? QString() : QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped()));
-}
-
-void fitBelowTitle(TessraText& label, int lines, int titleLines)
-{
-    const int left = lines - std::max(0, titleLines - 1);
-    label.setMaximumLines(std::max(1, left));
-    label.setMaximumHeight(left > 0 ? QWIDGETSIZE_MAX : 0);
 }
 
 } // namespace tessra

@@ -20,9 +20,4 @@ class TessraText;
 /// Gives a label made by `makeElidedLabel` a new text (and tooltip).
 void setElidedText(TessraText& label, const QString& text);
 
-/// Holds `label`, a description under a title in a card of fixed height, to `lines`
-/// less the lines the title takes beyond its first, and collapses it when none are
-/// left, so the card's content never runs past its bottom.
-void fitBelowTitle(TessraText& label, int lines, int titleLines);
-
 } // namespace tessra

@@ -9,8 +9,7 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Common/ElidedLabel.h"
-#include "Tessra/Pages/Common/FlowLineLayout.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"
@@ -31,9 +30,6 @@ namespace {
 
 constexpr int kIconSize = 64;
 constexpr int kMoreButtonSize = 30;
-constexpr int kTitleSpacing = 6;
-constexpr int kTitleLineSpacing = 4;
-constexpr int kDescriptionLines = 2;
 
 QColor blue(TessraColorScheme scheme)
 {
@@ -81,19 +77,15 @@ QWidget* ManagerPluginCard::makeHeader()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    // The pills join the name's line while they fit and wrap below it when they do not.
-    auto* titleLine = new QWidget(header);
-    titleLine->setObjectName(QStringLiteral("pluginTitleLine"));
-    m_pillRow = new FlowLineLayout(kTitleSpacing, kTitleLineSpacing, titleLine);
-    m_name = makeLine(TessraFonts::system(15, QFont::DemiBold), TessraTextTone::primary, "pluginName", titleLine);
-    m_pillRow->addWidget(m_name);
+    m_name = makeLine(TessraFonts::system(15, QFont::DemiBold), TessraTextTone::primary, "pluginName", header);
+    m_pillRow = new TitleLineLayout(m_name);
     m_sourcePill = new StatusPill({}, TessraColors::secondaryText(scheme), header);
     m_sourcePill->setObjectName(QStringLiteral("sourcePill"));
-    m_pillRow->addWidget(m_sourcePill);
+    m_pillRow->addPill(m_sourcePill);
     m_rollbackPill = new StatusPill(localized("manager.status.rollbackAvailable"), blue(scheme), header);
     m_rollbackPill->setObjectName(QStringLiteral("rollbackPill"));
-    m_pillRow->addWidget(m_rollbackPill);
-    texts->addWidget(titleLine);
+    m_pillRow->addPill(m_rollbackPill);
+    texts->addLayout(m_pillRow);
 
     m_id = new MiddleElidedLabel(header);
     m_id->setObjectName(QStringLiteral("pluginID"));
@@ -111,10 +103,7 @@ QWidget* ManagerPluginCard::makeHeader()
     m_description->setObjectName(QStringLiteral("pluginDescription"));
     m_description->setTextFont(TessraFonts::system(12));
     m_description->setTone(TessraTextTone::secondary);
-    m_description->setMaximumLines(kDescriptionLines);
-    // The card keeps its height: pills on a line of their own take one line of the description.
-    connect(m_pillRow, &FlowLineLayout::lineCountChanged, m_description,
-            [description = m_description](int lines) { fitBelowTitle(*description, kDescriptionLines, lines); });
+    m_description->setMaximumLines(2);
     m_description->setContentsMargins(0, 2, 0, 0);
     texts->addWidget(m_description);
     texts->addStretch(1);

@@ -14,13 +14,13 @@ class QHBoxLayout;
 
 namespace tessra {
 
-class FlowLineLayout;
 class MiddleElidedLabel;
 class PluginIconView;
 class StatusPill;
 class TessraGlassIconButton;
 class TessraProgressSpinner;
 class TessraText;
+class TitleLineLayout;
 class ToggleSwitch;
 
 /// One installed plug-in on the manager page: icon, name, source and roll-back pills,
@@ -76,7 +76,7 @@ private:
     PluginIconView* m_icon = nullptr;
     TessraText* m_name = nullptr;
     StatusPill* m_sourcePill = nullptr;
-    FlowLineLayout* m_pillRow = nullptr;
+    TitleLineLayout* m_pillRow = nullptr;
     StatusPill* m_rollbackPill = nullptr;
     MiddleElidedLabel* m_id = nullptr;
     TessraText* m_description = nullptr;

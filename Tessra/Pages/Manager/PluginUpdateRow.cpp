@@ -9,7 +9,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Pages/Common/FlowLineLayout.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Manager/PageFonts.h"
 #include "Tessra/Pages/Manager/PageText.h"
 
@@ -26,8 +26,6 @@ namespace {
 constexpr int kIconSize = 26;
 constexpr qreal kPlateRadius = 9;
 constexpr qreal kPlateOpacity = 0.04;
-constexpr int kTitleSpacing = 6;
-constexpr int kTitleLineSpacing = 4;
 
 TessraText* makeText(const QString& text, const QFont& font, TessraTextTone tone, const char* name, QWidget* parent)
 {
@@ -48,24 +46,19 @@ QWidget* makeTitleBlock(const PluginUpdateRow::Content& content, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    // The pills join the name's line while they fit and wrap below it when they do not;
-    // the line is as high as a pill, so rows with and without pills stand alike.
-    auto* titleLine = new QWidget(block);
-    titleLine->setMinimumHeight(StatusPill::standardHeight());
-    auto* titleRow = new FlowLineLayout(kTitleSpacing, kTitleLineSpacing, titleLine);
-    titleRow->addWidget(makeText(content.name, TessraFonts::system(13, QFont::Medium), TessraTextTone::primary,
-                                 "updateName", block));
+    auto* titleRow = new TitleLineLayout(makeText(content.name, TessraFonts::system(13, QFont::Medium),
+                                                  TessraTextTone::primary, "updateName", block));
     if (content.update.mandatory) {
         auto* pill = new StatusPill(localized("manager.updates.mandatory"), TessraColors::orange(scheme), block);
         pill->setObjectName(QStringLiteral("mandatoryPill"));
-        titleRow->addWidget(pill);
+        titleRow->addPill(pill);
     }
     if (!content.update.compatible) {
         auto* pill = new StatusPill(localized("manager.updates.incompatible"), TessraColors::secondaryText(scheme), block);
         pill->setObjectName(QStringLiteral("incompatiblePill"));
-        titleRow->addWidget(pill);
+        titleRow->addPill(pill);
     }
-    column->addWidget(titleLine);
+    column->addLayout(titleRow);
 
     const QString versions = QString::fromStdString(content.update.currentVersion) + QStringLiteral(" \u2192 ")
                              + QString::fromStdString(content.update.latestVersion);

@@ -11,7 +11,7 @@
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
-#include "Tessra/Pages/Common/FlowLineLayout.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Market/CategorySymbol.h"
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
@@ -32,9 +32,6 @@ namespace {
 constexpr qreal kCardRadius = 16;
 constexpr qreal kRowRadius = 12;
 constexpr qreal kHoverOutlineOpacity = 0.35;
-constexpr int kTitleSpacing = 6;
-constexpr int kTitleLineSpacing = 4;
-constexpr int kCardDescriptionLines = 2;
 
 qreal radiusOf(MarketPluginView::Style style)
 {
@@ -154,32 +151,23 @@ QWidget* MarketPluginView::makeIcon(int size)
     return icon;
 }
 
-QWidget* MarketPluginView::makeTitleLine(const QFont& font, FlowLineLayout*& line)
+TitleLineLayout* MarketPluginView::makeTitleLine(const QFont& font)
 {
-    auto* holder = new QWidget;
-    holder->setObjectName(QStringLiteral("entryTitleLine"));
-    line = new FlowLineLayout(kTitleSpacing, kTitleLineSpacing, holder);
-    // The name keeps its whole width while the line has it; the pills after it wrap
-    // below it rather than cut it (or themselves) short.
-    TessraText* name = makeElided(displayName(m_source), font, TessraTextTone::primary, 1, "entryName");
-    // The line reads the name's own width from its hint (an ignored policy would hide it).
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    line->addWidget(name);
-    return holder;
+    return new TitleLineLayout(makeElided(displayName(m_source), font, TessraTextTone::primary, 1, "entryName"));
 }
 
-void MarketPluginView::addStatePills(QLayout* line)
+void MarketPluginView::addStatePills(TitleLineLayout* line)
 {
     const TessraColorScheme scheme = TessraAppearance::shared().scheme();
     if (m_model->installation(m_source.id())) {
         auto* pill = new StatusPill(MarketText::host("market.status.installed"), TessraColors::green(scheme));
         pill->setObjectName(QStringLiteral("installedPill"));
-        line->addWidget(pill);
+        line->addPill(pill);
     }
     if (m_model->update(m_source.id())) {
         auto* pill = new StatusPill(MarketText::host("market.status.updateAvailable"), TessraColors::orange(scheme));
         pill->setObjectName(QStringLiteral("updatePill"));
-        line->addWidget(pill);
+        line->addPill(pill);
     }
 }
 
@@ -204,22 +192,18 @@ QWidget* MarketPluginView::makeCard()
     header->addWidget(makeIcon(kCardIconSize), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    FlowLineLayout* title = nullptr;
-    texts->addWidget(makeTitleLine(TessraFonts::system(15, QFont::DemiBold), title));
+    TitleLineLayout* title = makeTitleLine(TessraFonts::system(15, QFont::DemiBold));
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
     repository->setObjectName(QStringLiteral("repositoryPill"));
-    title->addWidget(repository);
+    title->addPill(repository);
     addStatePills(title);
+    texts->addLayout(title);
     texts->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));
     texts->addSpacing(2);
-    TessraText* description = makeElided(displayDescription(m_source), TessraFonts::system(12),
-                                         TessraTextTone::secondary, kCardDescriptionLines, "entryDescription");
-    // The card keeps its height: pills on a line of their own take one line of the description.
-    connect(title, &FlowLineLayout::lineCountChanged, description,
-            [description](int lines) { fitBelowTitle(*description, kCardDescriptionLines, lines); });
-    texts->addWidget(description);
+    texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary, 2,
+                                "entryDescription"));
     header->addLayout(texts, 1);
     header->addSpacing(4);
     stack->addLayout(header);
@@ -266,9 +250,9 @@ QWidget* MarketPluginView::makeRow()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    FlowLineLayout* title = nullptr;
-    texts->addWidget(makeTitleLine(TessraFonts::system(14, QFont::DemiBold), title));
+    TitleLineLayout* title = makeTitleLine(TessraFonts::system(14, QFont::DemiBold));
     addStatePills(title);
+    texts->addLayout(title);
     texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(11.5), TessraTextTone::secondary, 1,
                                 "entryDescription"));
 

@@ -9,12 +9,11 @@
 
 class QBoxLayout;
 class QHBoxLayout;
-class QLayout;
 
 namespace tessra {
 
-class FlowLineLayout;
 class TessraAppModel;
+class TitleLineLayout;
 
 /// One catalogue entry of the market, as a card (grid) or a row (list): icon, names,
 /// pills for installed and update, the first risks, version and size, and the action
@@ -60,9 +59,9 @@ private:
     [[nodiscard]] QWidget* makeCard();
     [[nodiscard]] QWidget* makeRow();
     [[nodiscard]] QWidget* makeIcon(int size);
-    /// The name, on a line that its pills join while they fit beside it.
-    [[nodiscard]] QWidget* makeTitleLine(const QFont& font, FlowLineLayout*& line);
-    void addStatePills(QLayout* line);
+    /// The name's one-line title line, for its pills to follow.
+    [[nodiscard]] TitleLineLayout* makeTitleLine(const QFont& font);
+    void addStatePills(TitleLineLayout* line);
     void addRiskBadges(QBoxLayout* line, const std::vector<PluginPermissionDeclaration>& summary);
     [[nodiscard]] QWidget* makeActionArea();
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPushButton>
@@ -129,43 +130,75 @@ TEST_F(ManagerPageTest, EveryCardActionReachesTheModel)
     }
 }
 
-TEST_F(ManagerPageTest, PillsAfterALongNameWrapBelowItAndNothingIsCut)
+/// Whether `pill` shows whole on `name`'s line, clear of the name and inside `holder`.
+void expectPillBesideName(const StatusPill& pill, const TessraText& name, const QWidget& holder)
 {
-    inEachLanguage([this](const std::string&) {
-        start([](FakeServices& services) {
-            PluginInstallation notes =
-                fromRepository(fakeInstallation(kNotes, "Notes Keeper Pro", "1.2.0", true, "files"));
+    SCOPED_TRACE(pill.objectName().toStdString());
+    EXPECT_TRUE(showsWholeText(*pill.label())) << pill.label()->text().toStdString();
+    const QRect nameRect = rectIn(name, holder);
+    const QRect pillRect = rectIn(pill, holder);
+    EXPECT_GE(pillRect.left(), nameRect.right());
+    EXPECT_TRUE(holder.rect().contains(pillRect));
+    EXPECT_TRUE(nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y())));
+}
+
+TEST_F(ManagerPageTest, TitleLinesStayOneLineTheNameElidesAndThePillsAreNeverCut)
+{
+    const std::string longName = "Notes Keeper Pro for Teams, Families, Schools, Clubs, Offices, Shops and Every Other Group of People Anywhere in the World";
+    inEachLanguage([&](const std::string&) {
+        start([&](FakeServices& services) {
+            PluginInstallation notes = fromRepository(fakeInstallation(kNotes, longName, "1.2.0", true, "files"));
             notes.previousVersion = "1.1.0";
-            notes.manifest.description = "Keeps your notes in order and syncs them between your machines.";
-            services.setInstalled({notes});
+            notes.manifest.description = "Keeps your notes in order, syncs them between all of your machines, shares "
+                                         "them with your team and keeps every earlier version of each one of them.";
+            PluginInstallation tasks = fromRepository(fakeInstallation(kTasks, "Tasks", "2.0.0"));
+            tasks.previousVersion = "1.0.0";
+            services.setInstalled({notes, tasks});
+            services.setUpdates({makeUpdate(kNotes, "1.2.0", "1.3.0", true, false), makeUpdate(kTasks, "2.0.0", "2.1.0")});
         });
         refresh();
         auto* page = new ManagerPage(model.get());
-        show(page, {760, 600});
+        // The detail column of the window at its first size.
+        show(page, {925, 700});
         QApplication::processEvents();
-        ManagerPluginCard& card = cardOf(*page, kNotes);
-        auto* name = card.findChild<TessraText*>(QStringLiteral("pluginName"));
-        EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
-        const QRect nameRect = rectIn(*name, card);
-        auto* rollback = card.findChild<StatusPill*>(QStringLiteral("rollbackPill"));
-        EXPECT_GE(rectIn(*rollback, card).top(), nameRect.bottom());
-        for (const char* pillName : {"sourcePill", "rollbackPill"}) {
-            SCOPED_TRACE(pillName);
-            auto* pill = card.findChild<StatusPill*>(QString::fromLatin1(pillName));
-            EXPECT_TRUE(showsWholeText(*pill->label())) << pill->label()->text().toStdString();
-            EXPECT_FALSE(rectIn(*pill, card).intersects(nameRect));
-            EXPECT_TRUE(card.rect().contains(rectIn(*pill, card)));
-        }
-        // The card keeps its height; the description gives up lines (all of them when the
-        // pills take two more), and what it keeps shows whole above the control row.
-        EXPECT_EQ(card.height(), ManagerPluginCard::kHeight);
-        auto* description = card.findChild<TessraText*>(QStringLiteral("pluginDescription"));
-        if (description->height() > 0) {
+
+        for (const std::string& id : {kNotes, kTasks}) {
+            SCOPED_TRACE(id);
+            ManagerPluginCard& card = cardOf(*page, id);
+            auto* name = card.findChild<TessraText*>(QStringLiteral("pluginName"));
+            if (id == kNotes) {
+                EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+            } else {
+                EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
+            }
+            const QRect more = rectIn(*card.moreButton(), card);
+            for (const char* pillName : {"sourcePill", "rollbackPill"}) {
+                auto* pill = card.findChild<StatusPill*>(QString::fromLatin1(pillName));
+                expectPillBesideName(*pill, *name, card);
+                EXPECT_FALSE(rectIn(*pill, card).intersects(more)) << pillName;
+            }
+            // The card keeps its height and the description its two lines, above the control row.
+            EXPECT_EQ(card.height(), ManagerPluginCard::kHeight);
+            auto* description = card.findChild<TessraText*>(QStringLiteral("pluginDescription"));
             EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+            if (id == kNotes) {
+                EXPECT_NE(description->text(), description->fullText());
+                EXPECT_GE(description->height(), 2 * QFontMetrics(description->font()).height());
+            }
+            EXPECT_LE(rectIn(*description, card).bottom(),
+                      rectIn(*card.findChild<QWidget*>(QStringLiteral("pluginVersion")), card).top());
+            EXPECT_TRUE(card.rect().contains(rectIn(*card.enableSwitch(), card)));
         }
-        EXPECT_LE(rectIn(*description, card).bottom(),
-                  rectIn(*card.findChild<QWidget*>(QStringLiteral("pluginVersion")), card).top());
-        EXPECT_TRUE(card.rect().contains(rectIn(*card.enableSwitch(), card)));
+
+        // The update rows: the long name elides before its two pills; rows with and
+        // without pills stand alike.
+        PluginUpdateRow* notesRow = rowOf(*page, kNotes);
+        ASSERT_NE(notesRow, nullptr);
+        auto* rowName = notesRow->findChild<TessraText*>(QStringLiteral("updateName"));
+        EXPECT_NE(rowName->text(), rowName->fullText());
+        for (const char* pillName : {"mandatoryPill", "incompatiblePill"})
+            expectPillBesideName(*notesRow->findChild<StatusPill*>(QString::fromLatin1(pillName)), *rowName, *notesRow);
+        EXPECT_EQ(notesRow->height(), rowOf(*page, kTasks)->height());
         delete page;
         model.reset();
     });

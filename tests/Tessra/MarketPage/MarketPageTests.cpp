@@ -16,6 +16,7 @@
 #include "tests/Tessra/MarketPage/MarketFixture.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -420,53 +421,84 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
     ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
 }
 
-TEST_F(MarketFakeTest, PillsAfterALongNameMoveBelowItAndNeitherIsEverCut)
+TEST_F(MarketFakeTest, TitleLinesStayOneLineTheNameElidesAndThePillsAreNeverCut)
 {
-    const std::string longName = "Outdated Notes Keeper for Teams";
+    const std::string longName = "Outdated Notes Keeper for Teams, Families, Schools, Clubs and Every Other Group of People Anywhere";
+    const std::string longDescription = "Keeps your notes in order, syncs them between all of your machines, "
+                                        "shares them with your team and keeps every earlier version of each one.";
     inEachLanguage([&](const std::string&) {
         FakeModel fake = makeModel([&](FakeServices& services) {
-            services.setCatalog({catalogEntry("cn.example.long", longName), catalogEntry("cn.example.short", "Ok")});
-            services.setInstalled({fakeInstallation("cn.example.long", longName)});
-            services.setUpdates({updateOf("cn.example.long")});
+            CatalogPluginSource wordy = catalogEntry("cn.example.long", longName);
+            wordy.plugin.versions.front().manifest.description = longDescription;
+            services.setCatalog({wordy, catalogEntry("cn.example.short", "Ok")});
+            services.setInstalled({fakeInstallation("cn.example.long", longName), fakeInstallation("cn.example.short", "Ok")});
+            services.setUpdates({updateOf("cn.example.long"), updateOf("cn.example.short")});
         });
         bool done = false;
         fake.model->refresh(true, [&done] { done = true; });
         ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
         MarketPage& page = showPage(*fake.model, {1000, 760});
-        ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 2; }));
-        QApplication::processEvents();
 
-        for (const std::string id : {"cn.example.long", "cn.example.short"}) {
-            SCOPED_TRACE(id);
-            MarketPluginView* entry = entryOf(page, id);
-            ASSERT_NE(entry, nullptr);
-            auto* name = entry->findChild<TessraText*>(QStringLiteral("entryName"));
-            EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
-            const QRect nameRect = rectIn(*name, *entry);
-            for (StatusPill* pill : entry->findChildren<StatusPill*>()) {
-                SCOPED_TRACE(pill->objectName().toStdString());
-                EXPECT_TRUE(showsWholeText(*pill->label())) << pill->label()->text().toStdString();
-                EXPECT_GE(pill->width(), pill->sizeHint().width());
-                const QRect pillRect = rectIn(*pill, *entry);
-                EXPECT_FALSE(pillRect.intersects(nameRect));
-                EXPECT_TRUE(entry->rect().contains(pillRect));
-                const bool besideName = nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y()));
-                // The long name leaves no room for all three beside it: the last moves below it.
-                if (id == "cn.example.long" && pill->objectName() == QStringLiteral("updatePill"))
-                    EXPECT_GE(pillRect.top(), nameRect.bottom());
-                else if (id == "cn.example.short")
-                    EXPECT_TRUE(besideName);
+        struct Case {
+            MarketPage::Layout layout;
+            int descriptionLines;
+        };
+        for (const Case& row : {Case{MarketPage::Layout::grid, 2}, Case{MarketPage::Layout::list, 1}}) {
+            page.setMarketLayout(row.layout);
+            ASSERT_TRUE(handleEventsUntil([&] {
+                const auto built = page.entries()->builtEntries();
+                return built.size() == 2 && built.front()->style() == (row.layout == MarketPage::Layout::grid
+                                                                              ? MarketPluginView::Style::card
+                                                                              : MarketPluginView::Style::row);
+            }));
+            QApplication::processEvents();
+            for (const std::string id : {"cn.example.long", "cn.example.short"}) {
+                SCOPED_TRACE(id + (row.layout == MarketPage::Layout::grid ? " card" : " row"));
+                MarketPluginView* entry = entryOf(page, id);
+                ASSERT_NE(entry, nullptr);
+                auto* name = entry->findChild<TessraText*>(QStringLiteral("entryName"));
+                const QRect nameRect = rectIn(*name, *entry);
+                if (id == "cn.example.long") {
+                    // The name gives way, never the pills.
+                    EXPECT_NE(name->text(), name->fullText());
+                    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+                    EXPECT_GT(name->width(), 0);
+                } else {
+                    EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
+                }
+                const auto pills = entry->findChildren<StatusPill*>();
+                EXPECT_EQ(pills.size(), row.layout == MarketPage::Layout::grid ? 3 : 2);
+                for (StatusPill* pill : pills) {
+                    SCOPED_TRACE(pill->objectName().toStdString());
+                    EXPECT_TRUE(showsWholeText(*pill->label())) << pill->label()->text().toStdString();
+                    EXPECT_GE(pill->width(), pill->sizeHint().width());
+                    const QRect pillRect = rectIn(*pill, *entry);
+                    EXPECT_FALSE(pillRect.intersects(nameRect));
+                    EXPECT_GE(pillRect.left(), nameRect.right());
+                    EXPECT_TRUE(entry->rect().contains(pillRect));
+                    // One line: every pill stands beside the name.
+                    EXPECT_TRUE(nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y())));
+                }
+                auto* description = entry->findChild<TessraText*>(QStringLiteral("entryDescription"));
+                const int lineHeight = QFontMetrics(description->font()).height();
+                EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+                if (id == "cn.example.long") {
+                    EXPECT_NE(description->text(), description->fullText());
+                    EXPECT_GE(description->height(), row.descriptionLines * lineHeight);
+                }
+                EXPECT_LT(description->height(), (row.descriptionLines + 1) * lineHeight);
+                for (const char* part : {"entryDescription", "entryVersion", "actionArea"}) {
+                    auto* widget = entry->findChild<QWidget*>(QString::fromLatin1(part));
+                    ASSERT_NE(widget, nullptr) << part;
+                    EXPECT_TRUE(entry->rect().contains(rectIn(*widget, *entry))) << part;
+                }
+                if (row.layout == MarketPage::Layout::grid) {
+                    EXPECT_EQ(entry->height(), MarketPluginView::kCardHeight);
+                }
             }
-            // The card keeps its height, and what moved down still fits inside it.
-            EXPECT_EQ(entry->height(), MarketPluginView::kCardHeight);
-            for (const char* part : {"entryDescription", "entryVersion", "actionArea"}) {
-                auto* widget = entry->findChild<QWidget*>(QString::fromLatin1(part));
-                ASSERT_NE(widget, nullptr) << part;
-                EXPECT_TRUE(entry->rect().contains(rectIn(*widget, *entry))) << part;
-            }
-            auto* description = entry->findChild<TessraText*>(QStringLiteral("entryDescription"));
-            EXPECT_GE(description->height(), description->heightForWidth(description->width()));
         }
+        // Rows with a long name and with a short one stand alike.
+        EXPECT_EQ(entryOf(page, "cn.example.long")->height(), entryOf(page, "cn.example.short")->height());
         destroyWindows();
     });
 }
