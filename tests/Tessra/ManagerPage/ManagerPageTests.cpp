@@ -5,6 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/LazyCardGrid.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/ManagerPluginCard.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"
@@ -130,11 +131,14 @@ TEST_F(ManagerPageTest, EveryCardActionReachesTheModel)
     }
 }
 
-/// Whether `pill` shows whole on `name`'s line, clear of the name and inside `holder`.
+/// Whether `pill` stands on `name`'s line, clear of the name and inside `holder`, and
+/// shows whole unless the name is down to the least width it keeps.
 void expectPillBesideName(const StatusPill& pill, const TessraText& name, const QWidget& holder)
 {
     SCOPED_TRACE(pill.objectName().toStdString());
-    EXPECT_TRUE(showsWholeText(*pill.label())) << pill.label()->text().toStdString();
+    EXPECT_GE(name.width(), std::min(name.sizeHint().width(), TitleLineLayout::kNameMinimumWidth));
+    EXPECT_TRUE(showsWholeText(*pill.label()) || name.width() <= TitleLineLayout::kNameMinimumWidth)
+        << pill.label()->text().toStdString();
     const QRect nameRect = rectIn(name, holder);
     const QRect pillRect = rectIn(pill, holder);
     EXPECT_GE(pillRect.left(), nameRect.right());
@@ -142,7 +146,7 @@ void expectPillBesideName(const StatusPill& pill, const TessraText& name, const 
     EXPECT_TRUE(nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y())));
 }
 
-TEST_F(ManagerPageTest, TitleLinesStayOneLineTheNameElidesAndThePillsAreNeverCut)
+TEST_F(ManagerPageTest, TitleLinesStayOneLineTheNameElidesBeforeThePills)
 {
     const std::string longName = "Notes Keeper Pro for Teams, Families, Schools, Clubs, Offices, Shops and Every Other Group of People Anywhere in the World";
     inEachLanguage([&](const std::string&) {

@@ -1,5 +1,6 @@
 #include "Tessra/Pages/Market/CategorySymbol.h"
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Market/MarketPage.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 
@@ -421,7 +422,7 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
     ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
 }
 
-TEST_F(MarketFakeTest, TitleLinesStayOneLineTheNameElidesAndThePillsAreNeverCut)
+TEST_F(MarketFakeTest, TitleLinesStayOneLineTheNameElidesBeforeThePills)
 {
     const std::string longName = "Outdated Notes Keeper for Teams, Families, Schools, Clubs and Every Other Group of People Anywhere";
     const std::string longDescription = "Keeps your notes in order, syncs them between all of your machines, "
@@ -459,10 +460,10 @@ TEST_F(MarketFakeTest, TitleLinesStayOneLineTheNameElidesAndThePillsAreNeverCut)
                 auto* name = entry->findChild<TessraText*>(QStringLiteral("entryName"));
                 const QRect nameRect = rectIn(*name, *entry);
                 if (id == "cn.example.long") {
-                    // The name gives way, never the pills.
+                    // The name gives way first, and keeps a few characters.
                     EXPECT_NE(name->text(), name->fullText());
                     EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
-                    EXPECT_GT(name->width(), 0);
+                    EXPECT_GE(name->width(), TitleLineLayout::kNameMinimumWidth);
                 } else {
                     EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
                 }
