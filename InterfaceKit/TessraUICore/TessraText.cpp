@@ -245,6 +245,13 @@ int TessraText::heightForWidth(int width) const
     return std::max(measured, QLabel::heightForWidth(width));
 }
 
+QSize TessraText::marginSize() const
+{
+    // A single line is measured by hand: its margins count as they do for Qt's own hints.
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right() + 2 * margin(), margins.top() + margins.bottom() + 2 * margin()};
+}
+
 QSize TessraText::sizeHint() const
 {
     if (m_maximumLines != 1) {
@@ -252,13 +259,13 @@ QSize TessraText::sizeHint() const
         return {hint.width(), heightForWidth(hint.width())};
     }
     const QFontMetrics metrics(m_font);
-    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+    return QSize(metrics.horizontalAdvance(m_text) + 1, metrics.height()) + marginSize();
 }
 
 QSize TessraText::minimumSizeHint() const
 {
     if (m_maximumLines == 1)
-        return {0, QFontMetrics(m_font).height()};
+        return QSize(0, QFontMetrics(m_font).height()) + marginSize();
     QSize minimum = QLabel::minimumSizeHint();
     // Layouts size a wrapping label by its hints; the height it needs at its
     // present width keeps it from being cut off.

@@ -48,6 +48,8 @@ private:
     void fitToWidth();
     [[nodiscard]] int lineCount(const QFont& font, int width) const;
     [[nodiscard]] QString elidedToLines(const QFont& font, int width) const;
+    /// The room the contents margins and the margin take around the text.
+    [[nodiscard]] QSize marginSize() const;
 
     QString m_text;
     QString m_broken;

@@ -1,5 +1,7 @@
 #include "Tessra/Shell/AppDelegate.h"
 
+#include "InterfaceKit/TessraUICore/TessraAppearance.h"
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
 #include "Platform/System/ProcessEnvironment.h"
 #include "Tessra/Shell/ApplicationIcon.h"
 #include "Tessra/Shell/DockIntegration.h"
@@ -35,6 +37,9 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ApplicationIcon::icon());
+    // The kit's look for every window: its scroll bars, and light or dark after the palette.
+    TessraStyle::install();
+    TessraAppearance::shared().followApplicationPalette();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/SystemLog.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Account/AccountAvatar.h"
+#include "Tessra/Pages/Common/PageToolbar.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/WorkerPool.h"
 
@@ -107,6 +108,9 @@ AccountPage::AccountPage(TessraAppModel* model, QWidget* parent)
     setWindowTitle(localized("account.title"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The page's title row, as every page of the window has one.
+    layout->addWidget(new PageToolbar(localized("account.title"), this));
     m_scroll->setObjectName(QStringLiteral("accountScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -166,7 +170,8 @@ void AccountPage::rebuild()
     m_content->setObjectName(QStringLiteral("accountContent"));
     m_content->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(m_content);
-    outer->setContentsMargins(28, 28, 28, 28);
+    outer->setContentsMargins(PageRules::kPagePadding, PageRules::kPagePadding, PageRules::kPagePadding,
+                              PageRules::kPagePadding);
     auto* column = new QWidget(m_content);
     column->setMaximumWidth(kMaximumContentWidth);
     auto* stack = new QVBoxLayout(column);

@@ -58,14 +58,22 @@ int AdaptiveGridLayout::heightForWidth(int width) const
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
+    // One column wide, but only one row high: the height at a given width is
+    // heightForWidth's. A minimum as high as the single column would make a scroll
+    // area scroll a grid that fits at its real width.
     const QMargins margins = contentsMargins();
-    const int width = m_minimumColumnWidth + margins.left() + margins.right();
-    return {width, heightForWidth(width)};
+    int height = 0;
+    for (QLayoutItem* item : m_items) {
+        if (!item->isEmpty())
+            height = std::max(height, item->minimumSize().height());
+    }
+    return {m_minimumColumnWidth + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
 QSize AdaptiveGridLayout::sizeHint() const
 {
-    return minimumSize();
+    const int width = minimumSize().width();
+    return {width, heightForWidth(width)};
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect& rect)

@@ -15,3 +15,14 @@
 //   named the default (SheetKeys::makeCancelTheDefault); the install sheet has no
 //   button that reacts to Return (SheetKeys::makeNoButtonTheDefault).
 // - Pages show state and forward the user's actions; the model holds the state.
+
+namespace tessra::PageRules {
+
+/// How far a page's content, and its toolbar row, stands in from the detail column's
+/// edges: the home, market, manager and account pages use it.
+inline constexpr int kPagePadding = 28;
+/// The tighter padding of a tool's page (its content and its banner block), which
+/// leaves the tool more of the column.
+inline constexpr int kToolPagePadding = 22;
+
+} // namespace tessra::PageRules

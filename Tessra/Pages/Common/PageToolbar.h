@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tessra/Pages/Common/PageRules.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +20,8 @@ class PageToolbar final : public QWidget {
 
 public:
     static constexpr int kHeight = 52;
-    static constexpr int kHorizontalInset = 24;
+    /// The title starts where the page's content does.
+    static constexpr int kHorizontalInset = PageRules::kPagePadding;
 
     explicit PageToolbar(const QString& title, QWidget* parent = nullptr);
 

@@ -8,7 +8,11 @@
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/AdaptiveGridLayout.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
+<<<<<<< HEAD
 #include "Tessra/Pages/Common/PageText.h"
+=======
+#include "Tessra/Pages/Common/PageRules.h"
+>>>>>>> look
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Home/AppUpdateCard.h"
 #include "Tessra/Pages/Home/HomeToolTile.h"
@@ -30,7 +34,7 @@ using PageText::utf8;
 
 namespace {
 
-constexpr int kPagePadding = 28;
+using PageRules::kPagePadding;
 constexpr int kSectionSpacing = 26;
 constexpr int kUpdatesPadding = 16;
 constexpr int kToolbarButtonSize = 28;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr qreal kCornerRadius = 12;
 constexpr int kPadding = 14;
+constexpr int kTitleLines = 2;
 
 /// The tile takes every press and hover itself.
 void passMouseThrough(QWidget* child)
@@ -47,7 +48,8 @@ HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QBy
     auto* title = new TessraText(PageText::utf8(entry.title), this);
     title->setObjectName(QStringLiteral("toolTitle"));
     title->setTextFont(TessraFonts::system(14, QFont::DemiBold));
-    title->setMaximumLines(1);
+    // Two lines fit beside the icon, so common names show whole in a narrow tile.
+    title->setMaximumLines(kTitleLines);
     passMouseThrough(title);
     texts->addWidget(title);
     auto* group = new TessraText(PageText::localized(entry.group.c_str()), this);

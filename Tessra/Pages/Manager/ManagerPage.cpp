@@ -25,7 +25,7 @@ using PageText::localized;
 using PageText::utf8;
 namespace {
 
-constexpr int kPagePadding = 28;
+using PageRules::kPagePadding;
 constexpr int kSectionSpacing = 16;
 constexpr int kUpdatesPadding = 14;
 constexpr int kEmptyStateHeight = 260;

@@ -9,9 +9,13 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+<<<<<<< HEAD
 #include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
+=======
+#include "Tessra/Pages/Common/TitleLineLayout.h"
+>>>>>>> look
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"
@@ -76,17 +80,14 @@ QWidget* ManagerPluginCard::makeHeader()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    m_pillRow = new QHBoxLayout;
-    m_pillRow->setSpacing(6);
     m_name = makeLine(TessraFonts::system(15, QFont::DemiBold), TessraTextTone::primary, "pluginName", header);
-    m_pillRow->addWidget(m_name, 0);
+    m_pillRow = new TitleLineLayout(m_name);
     m_sourcePill = new StatusPill({}, TessraColors::secondaryText(scheme), header);
     m_sourcePill->setObjectName(QStringLiteral("sourcePill"));
-    m_pillRow->addWidget(m_sourcePill);
+    m_pillRow->addPill(m_sourcePill);
     m_rollbackPill = new StatusPill(localized("manager.status.rollbackAvailable"), blue(scheme), header);
     m_rollbackPill->setObjectName(QStringLiteral("rollbackPill"));
-    m_pillRow->addWidget(m_rollbackPill);
-    m_pillRow->addStretch(1);
+    m_pillRow->addPill(m_rollbackPill);
     texts->addLayout(m_pillRow);
 
     m_id = new MiddleElidedLabel(header);

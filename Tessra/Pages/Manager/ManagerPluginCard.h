@@ -20,6 +20,7 @@ class StatusPill;
 class TessraGlassIconButton;
 class TessraProgressSpinner;
 class TessraText;
+class TitleLineLayout;
 class ToggleSwitch;
 
 /// One installed plug-in on the manager page: icon, name, source and roll-back pills,
@@ -77,7 +78,7 @@ private:
     PluginIconView* m_icon = nullptr;
     TessraText* m_name = nullptr;
     StatusPill* m_sourcePill = nullptr;
-    QHBoxLayout* m_pillRow = nullptr;
+    TitleLineLayout* m_pillRow = nullptr;
     StatusPill* m_rollbackPill = nullptr;
     MiddleElidedLabel* m_id = nullptr;
     TessraText* m_description = nullptr;

@@ -9,8 +9,14 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+<<<<<<< HEAD
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
+=======
+#include "Tessra/Pages/Common/TitleLineLayout.h"
+#include "Tessra/Pages/Manager/PageFonts.h"
+#include "Tessra/Pages/Manager/PageText.h"
+>>>>>>> look
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -45,21 +51,18 @@ QWidget* makeTitleBlock(const PluginUpdateRow::Content& content, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(6);
-    titleRow->addWidget(makeText(content.name, TessraFonts::system(13, QFont::Medium), TessraTextTone::primary,
-                                 "updateName", block));
+    auto* titleRow = new TitleLineLayout(makeText(content.name, TessraFonts::system(13, QFont::Medium),
+                                                  TessraTextTone::primary, "updateName", block));
     if (content.update.mandatory) {
         auto* pill = new StatusPill(localized("manager.updates.mandatory"), TessraColors::orange(scheme), block);
         pill->setObjectName(QStringLiteral("mandatoryPill"));
-        titleRow->addWidget(pill);
+        titleRow->addPill(pill);
     }
     if (!content.update.compatible) {
         auto* pill = new StatusPill(localized("manager.updates.incompatible"), TessraColors::secondaryText(scheme), block);
         pill->setObjectName(QStringLiteral("incompatiblePill"));
-        titleRow->addWidget(pill);
+        titleRow->addPill(pill);
     }
-    titleRow->addStretch();
     column->addLayout(titleRow);
 
     const QString versions = QString::fromStdString(content.update.currentVersion) + QStringLiteral(" \u2192 ")

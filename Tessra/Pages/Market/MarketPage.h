@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tessra/Pages/Common/PageRules.h"
+
 #include <QWidget>
 
 class QScrollArea;
@@ -23,7 +25,7 @@ public:
     enum class Layout { grid, list };
 
     /// The content's inset from the page's edges.
-    static constexpr int kContentInset = 28;
+    static constexpr int kContentInset = PageRules::kPagePadding;
     /// The height of the empty state.
     static constexpr int kEmptyHeight = 260;
 

@@ -12,6 +12,11 @@
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
+<<<<<<< HEAD
+=======
+#include "Tessra/Pages/Common/TitleLineLayout.h"
+#include "Tessra/Pages/Market/CategorySymbol.h"
+>>>>>>> look
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -31,7 +36,6 @@ namespace {
 constexpr qreal kCardRadius = 16;
 constexpr qreal kRowRadius = 12;
 constexpr qreal kHoverOutlineOpacity = 0.35;
-constexpr int kCardNameMinimumWidth = 72;
 
 qreal radiusOf(MarketPluginView::Style style)
 {
@@ -160,6 +164,7 @@ QWidget* MarketPluginView::makeIcon(int size)
     return icon;
 }
 
+<<<<<<< HEAD
 void MarketPluginView::showIcon()
 {
     const std::string* bytes = modelIcon();
@@ -175,17 +180,25 @@ void MarketPluginView::showIcon()
 }
 
 void MarketPluginView::addStatePills(QBoxLayout* line)
+=======
+TitleLineLayout* MarketPluginView::makeTitleLine(const QFont& font)
+{
+    return new TitleLineLayout(makeElided(displayName(m_source), font, TessraTextTone::primary, 1, "entryName"));
+}
+
+void MarketPluginView::addStatePills(TitleLineLayout* line)
+>>>>>>> look
 {
     const TessraColorScheme scheme = TessraAppearance::shared().scheme();
     if (m_model->installation(m_source.id())) {
         auto* pill = new StatusPill(MarketText::host("market.status.installed"), TessraColors::green(scheme));
         pill->setObjectName(QStringLiteral("installedPill"));
-        line->addWidget(pill);
+        line->addPill(pill);
     }
     if (m_model->update(m_source.id())) {
         auto* pill = new StatusPill(MarketText::host("market.status.updateAvailable"), TessraColors::orange(scheme));
         pill->setObjectName(QStringLiteral("updatePill"));
-        line->addWidget(pill);
+        line->addPill(pill);
     }
 }
 
@@ -210,21 +223,12 @@ QWidget* MarketPluginView::makeCard()
     header->addWidget(makeIcon(kCardIconSize), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(6);
-    TessraText* name = makeElided(displayName(m_source), TessraFonts::system(15, QFont::DemiBold),
-                                  TessraTextTone::primary, 1, "entryName");
-    // The pills follow the name and never squeeze it to nothing; a short name keeps
-    // its own width, so no gap opens before the pills.
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    name->setMinimumWidth(std::min(kCardNameMinimumWidth, name->sizeHint().width()));
-    title->addWidget(name);
+    TitleLineLayout* title = makeTitleLine(TessraFonts::system(15, QFont::DemiBold));
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
     repository->setObjectName(QStringLiteral("repositoryPill"));
-    title->addWidget(repository);
+    title->addPill(repository);
     addStatePills(title);
-    title->addStretch(1);
     texts->addLayout(title);
     texts->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));
@@ -277,15 +281,8 @@ QWidget* MarketPluginView::makeRow()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(6);
-    auto* name = MarketText::label(displayName(m_source), TessraFonts::system(14, QFont::DemiBold), TessraTextTone::primary, 1,
-                          "entryName");
-    // Long names elide instead of widening the row.
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    title->addWidget(name);
+    TitleLineLayout* title = makeTitleLine(TessraFonts::system(14, QFont::DemiBold));
     addStatePills(title);
-    title->addStretch(1);
     texts->addLayout(title);
     texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(11.5), TessraTextTone::secondary, 1,
                                 "entryDescription"));

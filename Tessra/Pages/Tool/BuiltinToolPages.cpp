@@ -1,5 +1,6 @@
 #include "Tessra/Pages/Tool/BuiltinToolPages.h"
 
+#include "Tessra/Pages/Common/PageRules.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
@@ -51,7 +52,8 @@ QWidget* BuiltinToolPages::makeMultiAppPage(TessraAppModel*, QWidget* parent)
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("toolPage.multiApp"));
     auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setContentsMargins(PageRules::kToolPagePadding, PageRules::kToolPagePadding,
+                               PageRules::kToolPagePadding, PageRules::kToolPagePadding);
     layout->addWidget(pendingPage(kMultiApp, holder));
     layout->addStretch(1);
     return holder;

@@ -3,7 +3,11 @@
 #include "InterfaceKit/TessraUICore/PerceivedErrorCard.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
+<<<<<<< HEAD
 #include "Tessra/Pages/Common/PageText.h"
+=======
+#include "Tessra/Pages/Common/PageRules.h"
+>>>>>>> look
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Tool/BuiltinToolPages.h"
 #include "Tessra/Pages/Tool/NativePluginPage.h"
@@ -28,7 +32,7 @@
 namespace tessra {
 namespace {
 
-constexpr int kPagePadding = 22;
+using PageRules::kToolPagePadding;
 constexpr int kSpacing = 18;
 
 CommandResult resultOf(CommandDispatcher::Outcome outcome)
@@ -125,7 +129,7 @@ void ToolPage::buildContent(const Content& content)
     m_bannerBlock = new QWidget(m_content);
     m_bannerBlock->setObjectName(QStringLiteral("toolPage.banners"));
     auto* banners = new QVBoxLayout(m_bannerBlock);
-    banners->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, 0);
+    banners->setContentsMargins(kToolPagePadding, kToolPagePadding, kToolPagePadding, 0);
     banners->setSpacing(kSpacing);
     column->addWidget(m_bannerBlock);
     if (content.layout == Layout::multiApp) {
@@ -154,10 +158,12 @@ QWidget* ToolPage::makeScroll(const Content& content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The window's backdrop shows through, as under every other page.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* stack = new QWidget;
     stack->setObjectName(QStringLiteral("toolPage.stack"));
     auto* column = new QVBoxLayout(stack);
-    column->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+    column->setContentsMargins(kToolPagePadding, kToolPagePadding, kToolPagePadding, kToolPagePadding);
     column->setSpacing(kSpacing);
     m_bannerBlock = new QWidget(stack);
     m_bannerBlock->setObjectName(QStringLiteral("toolPage.banners"));
@@ -168,6 +174,7 @@ QWidget* ToolPage::makeScroll(const Content& content, QWidget* parent)
     column->addWidget(makeTablePage(content, stack));
     column->addStretch(1);
     scroll->setWidget(stack);
+    stack->setAutoFillBackground(false);
     return scroll;
 }
 

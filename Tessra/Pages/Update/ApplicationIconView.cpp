@@ -9,6 +9,8 @@ namespace tessra {
 ApplicationIconView::ApplicationIconView(int side, QWidget* parent) : QWidget(parent), m_side(side)
 {
     setFixedSize(side, side);
+    if (QGuiApplication::windowIcon().isNull())
+        hide();
 }
 
 void ApplicationIconView::paintEvent(QPaintEvent*)

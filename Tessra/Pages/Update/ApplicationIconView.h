@@ -4,8 +4,9 @@
 
 namespace tessra {
 
-/// The program's own icon (the application's window icon) in a `side` × `side` square;
-/// an empty square when the program has none.
+/// The program's own icon (the application's window icon) in a `side` × `side` square.
+/// Without an icon it stays hidden, so the texts beside it start at the margin instead
+/// of after an empty square.
 class ApplicationIconView final : public QWidget {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassHoverTile.h"
 #include "InterfaceKit/TessraUICore/TessraGlassPanel.h"
 #include "InterfaceKit/TessraUICore/TessraStatusBar.h"
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
 #include "InterfaceKit/TessraUICore/TessraSymbols.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 
@@ -15,6 +16,8 @@
 #include <QEnterEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -232,6 +235,48 @@ TEST_F(SurfaceTest, ChangingTheSchemeRepaintsAndEqualValuesChangeNothing)
     TessraAppearance::shared().setScheme(TessraColorScheme::dark);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_NE(grabImage(*panel, {100, 50}).pixel(50, 25), before.pixel(50, 25));
+}
+
+TEST_F(SurfaceTest, ScrollBarsAreAThinThumbOnAClearTrackWithoutArrowsInBothSchemes)
+{
+    ASSERT_NE(qobject_cast<TessraStyle*>(QApplication::style()), nullptr);
+    auto* bar = holder.make<QScrollBar>(Qt::Vertical);
+    bar->setRange(0, 300);
+    bar->setPageStep(100);
+    bar->setValue(0);
+    EXPECT_EQ(bar->sizeHint().width(), TessraStyle::kScrollBarExtent);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.rect = QRect(0, 0, TessraStyle::kScrollBarExtent, 200);
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 300;
+    option.pageStep = 100;
+    option.sliderPosition = 0;
+    const QStyle& style = *QApplication::style();
+    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
+                                           QStyle::SC_ScrollBarFirst, QStyle::SC_ScrollBarLast})
+        EXPECT_TRUE(style.subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+    // A quarter of the content in view: a thumb a quarter of the track long, at its top.
+    EXPECT_EQ(style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+              QRect(0, 0, TessraStyle::kScrollBarExtent, 50));
+
+    // Grabbed on transparent: the track stays clear, the thumb takes the scheme's text colour.
+    const auto grab = [bar] { return grabImage(*bar, {TessraStyle::kScrollBarExtent, 200}); };
+    const QPoint thumb(TessraStyle::kScrollBarExtent / 2, 25);
+    const QPoint track(TessraStyle::kScrollBarExtent / 2, 150);
+    const QImage light = grab();
+    EXPECT_EQ(qAlpha(light.pixel(track)), 0);
+    EXPECT_GT(qAlpha(light.pixel(thumb)), 0);
+    EXPECT_LT(qGray(light.pixel(thumb)), 100);
+    TessraAppearance::shared().setScheme(TessraColorScheme::dark);
+    const QImage dark = grab();
+    EXPECT_EQ(qAlpha(dark.pixel(track)), 0);
+    EXPECT_GT(qGray(dark.pixel(thumb)), 150);
+    // The thumb is inset from the bar's sides and rounded.
+    EXPECT_EQ(qAlpha(dark.pixel(0, 25)), 0);
+    EXPECT_LT(qAlpha(dark.pixel(TessraStyle::kThumbInset, TessraStyle::kThumbInset)), qAlpha(dark.pixel(thumb)) / 4);
 }
 
 TEST_F(SurfaceTest, TheSchemeFollowsTheLightnessOfTheWindowColour)

@@ -1,5 +1,6 @@
 #include "Tessra/Shell/AppDelegate.h"
 
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Shell/RunningApplications.h"
 #include "Tessra/Shell/AboutDialog.h"
@@ -607,6 +608,8 @@ TEST_F(AppDelegateTest, TheWindowAndItsAboutPanelSpeakTheUsersLanguage)
     };
     const fs::path screenshots = fs::path(TESSRA_BUILD_DIR) / "screenshots";
     fs::create_directories(screenshots);
+    // The window without the delegate: its look, as the delegate sets it at start.
+    TessraStyle::install();
     for (const auto& item : cases) {
         SCOPED_TRACE(item.language);
         const ScopedEnvironmentVariable language("LANGUAGE", std::string(item.language));

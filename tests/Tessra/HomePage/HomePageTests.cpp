@@ -3,6 +3,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassActionButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassIconButton.h"
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Home/AppUpdateCard.h"
 #include "Tessra/Pages/Home/HomePage.h"
@@ -19,6 +20,9 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QUrl>
 
 namespace tessra::test {
@@ -88,6 +92,9 @@ TEST_F(HomePageTest, WithNothingNewTheHeaderIsFollowedByTheTools)
     HomePage& page = openPage();
     EXPECT_TRUE(find(page, "homeHeader")->isVisible());
     EXPECT_EQ(find<TessraText>(page, "productName")->fullText(), localized("Tessra"));
+    // This program gave itself no icon: the name starts at the margin, not after an empty square.
+    ASSERT_TRUE(QGuiApplication::windowIcon().isNull());
+    EXPECT_EQ(find(page, "productName")->mapTo(find(page, "homeHeader"), QPoint(0, 0)).x(), 0);
     EXPECT_FALSE(find(page, "appUpdateCard")->isVisible());
     EXPECT_FALSE(find(page, "updatesSection")->isVisible());
     EXPECT_TRUE(find(page, "toolsSection")->isVisible());
@@ -292,6 +299,68 @@ TEST_F(HomePageTest, NamesTitlesAndReleaseNotesShowAsPlainText)
         EXPECT_EQ(label->fullText().toStdString(), markup);
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
+}
+
+TEST_F(HomePageTest, APageThatFitsShowsNoScrollBarAndALongerOneAThinBarWithoutArrows)
+{
+    const auto verticalBar = [](const HomePage& page) {
+        return page.findChild<QScrollArea*>(QStringLiteral("homeScroll"))->verticalScrollBar();
+    };
+    // Eight tiles: two rows at this width, though a single column of them would not fit.
+    const auto tools = [](int count) {
+        return [count](FakeServices& services) {
+            std::vector<NavigationEntry> entries;
+            for (int index = 0; index < count; ++index)
+                entries.push_back(entry("cn.example.tool" + std::to_string(index), "Tool " + std::to_string(index), "doc.text"));
+            services.setNavigationEntries(entries);
+        };
+    };
+    HomePage& fitting = openPage(tools(8));
+    QApplication::processEvents();
+    // Nothing to scroll, and no bar standing idle beside the content.
+    EXPECT_EQ(verticalBar(fitting)->maximum(), 0);
+    EXPECT_FALSE(verticalBar(fitting)->isVisible());
+    delete &fitting;
+    model.reset();
+
+    HomePage& longer = openPage(tools(24));
+    QScrollBar* bar = verticalBar(longer);
+    ASSERT_TRUE(handleEventsUntil([bar] { return bar->isVisible(); }));
+    EXPECT_EQ(bar->width(), TessraStyle::kScrollBarExtent);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    option.sliderPosition = bar->sliderPosition();
+    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+        EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+    EXPECT_GE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(),
+              TessraStyle::kMinimumThumbLength);
+}
+
+TEST_F(HomePageTest, LongToolNamesShowWholeOnTwoLinesOfANarrowTile)
+{
+    inEachLanguage([this](const std::string&) {
+        HomePage& page = openPage([](FakeServices& services) {
+            services.setNavigationEntries({entry("cn.example.info", "System Information", "info.circle"),
+                                           entry("cn.example.multi", "Multi-App Manager", "square.on.square"),
+                                           entry("cn.example.clean", "Storage Cleaner", "trash"),
+                                           entry("cn.example.fix", "Security Fix", "lock.shield")});
+        });
+        ASSERT_EQ(page.tiles().size(), 4u);
+        for (HomeToolTile* tile : page.tiles()) {
+            auto* title = tile->findChild<TessraText*>(QStringLiteral("toolTitle"));
+            SCOPED_TRACE(title->fullText().toStdString());
+            // Four tiles share the row, yet no title is cut short or drawn smaller.
+            EXPECT_FALSE(title->text().contains(QChar(0x2026)));
+            EXPECT_EQ(title->font().pixelSize(), 14);
+            EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        }
+        delete &page;
+        model.reset();
+    });
 }
 
 TEST_F(HomePageTest, ScreenshotsInBothLanguages)

@@ -5,6 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/LazyCardGrid.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/ManagerPluginCard.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPushButton>
@@ -127,6 +129,83 @@ TEST_F(ManagerPageTest, EveryCardActionReachesTheModel)
         delete &page;
         model.reset();
     }
+}
+
+/// Whether `pill` stands on `name`'s line, clear of the name and inside `holder`, and
+/// shows whole unless the name is down to the least width it keeps.
+void expectPillBesideName(const StatusPill& pill, const TessraText& name, const QWidget& holder)
+{
+    SCOPED_TRACE(pill.objectName().toStdString());
+    EXPECT_GE(name.width(), std::min(name.sizeHint().width(), TitleLineLayout::kNameMinimumWidth));
+    EXPECT_TRUE(showsWholeText(*pill.label()) || name.width() <= TitleLineLayout::kNameMinimumWidth)
+        << pill.label()->text().toStdString();
+    const QRect nameRect = rectIn(name, holder);
+    const QRect pillRect = rectIn(pill, holder);
+    EXPECT_GE(pillRect.left(), nameRect.right());
+    EXPECT_TRUE(holder.rect().contains(pillRect));
+    EXPECT_TRUE(nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y())));
+}
+
+TEST_F(ManagerPageTest, TitleLinesStayOneLineTheNameElidesBeforeThePills)
+{
+    const std::string longName = "Notes Keeper Pro for Teams, Families, Schools, Clubs, Offices, Shops and Every Other Group of People Anywhere in the World";
+    inEachLanguage([&](const std::string&) {
+        start([&](FakeServices& services) {
+            PluginInstallation notes = fromRepository(fakeInstallation(kNotes, longName, "1.2.0", true, "files"));
+            notes.previousVersion = "1.1.0";
+            notes.manifest.description = "Keeps your notes in order, syncs them between all of your machines, shares "
+                                         "them with your team and keeps every earlier version of each one of them.";
+            PluginInstallation tasks = fromRepository(fakeInstallation(kTasks, "Tasks", "2.0.0"));
+            tasks.previousVersion = "1.0.0";
+            services.setInstalled({notes, tasks});
+            services.setUpdates({makeUpdate(kNotes, "1.2.0", "1.3.0", true, false), makeUpdate(kTasks, "2.0.0", "2.1.0")});
+        });
+        refresh();
+        auto* page = new ManagerPage(model.get());
+        // The detail column of the window at its first size.
+        show(page, {925, 700});
+        QApplication::processEvents();
+
+        for (const std::string& id : {kNotes, kTasks}) {
+            SCOPED_TRACE(id);
+            ManagerPluginCard& card = cardOf(*page, id);
+            auto* name = card.findChild<TessraText*>(QStringLiteral("pluginName"));
+            if (id == kNotes) {
+                EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+            } else {
+                EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
+            }
+            const QRect more = rectIn(*card.moreButton(), card);
+            for (const char* pillName : {"sourcePill", "rollbackPill"}) {
+                auto* pill = card.findChild<StatusPill*>(QString::fromLatin1(pillName));
+                expectPillBesideName(*pill, *name, card);
+                EXPECT_FALSE(rectIn(*pill, card).intersects(more)) << pillName;
+            }
+            // The card keeps its height and the description its two lines, above the control row.
+            EXPECT_EQ(card.height(), ManagerPluginCard::kHeight);
+            auto* description = card.findChild<TessraText*>(QStringLiteral("pluginDescription"));
+            EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+            if (id == kNotes) {
+                EXPECT_NE(description->text(), description->fullText());
+                EXPECT_GE(description->height(), 2 * QFontMetrics(description->font()).height());
+            }
+            EXPECT_LE(rectIn(*description, card).bottom(),
+                      rectIn(*card.findChild<QWidget*>(QStringLiteral("pluginVersion")), card).top());
+            EXPECT_TRUE(card.rect().contains(rectIn(*card.enableSwitch(), card)));
+        }
+
+        // The update rows: the long name elides before its two pills; rows with and
+        // without pills stand alike.
+        PluginUpdateRow* notesRow = rowOf(*page, kNotes);
+        ASSERT_NE(notesRow, nullptr);
+        auto* rowName = notesRow->findChild<TessraText*>(QStringLiteral("updateName"));
+        EXPECT_NE(rowName->text(), rowName->fullText());
+        for (const char* pillName : {"mandatoryPill", "incompatiblePill"})
+            expectPillBesideName(*notesRow->findChild<StatusPill*>(QString::fromLatin1(pillName)), *rowName, *notesRow);
+        EXPECT_EQ(notesRow->height(), rowOf(*page, kTasks)->height());
+        delete page;
+        model.reset();
+    });
 }
 
 TEST_F(ManagerPageTest, SwitchAndPolicyShowTheModelsNewState)

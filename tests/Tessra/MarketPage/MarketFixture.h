@@ -130,6 +130,18 @@ protected:
     std::unique_ptr<TessraAppModel> appModel;
 };
 
+/// A compatible update of `id` from 1.0.0 to 2.0.0.
+inline PluginUpdate updateOf(const std::string& id)
+{
+    return PluginUpdate{.id = id,
+                        .currentVersion = "1.0.0",
+                        .latestVersion = "2.0.0",
+                        .releaseNotes = std::nullopt,
+                        .mandatory = false,
+                        .compatible = true,
+                        .reason = std::nullopt};
+}
+
 /// The entry widget of `pluginID` among the built ones under `root`; null when none is.
 inline MarketPluginView* entryOf(QWidget& root, const std::string& pluginID)
 {

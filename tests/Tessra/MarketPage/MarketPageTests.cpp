@@ -1,9 +1,11 @@
 #include "Tessra/Pages/Common/CategorySymbol.h"
+#include "Tessra/Pages/Common/TitleLineLayout.h"
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 #include "Tessra/Pages/Market/MarketPage.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 
 #include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/StatusPill.h"
 #include "InterfaceKit/TessraUICore/TessraGlassSegment.h"
 #include "InterfaceKit/TessraUICore/TessraGlassSegmentedControl.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
@@ -15,6 +17,7 @@
 #include "tests/Tessra/MarketPage/MarketFixture.h"
 #include "tests/Tessra/PageTestSupport/IconBytes.h"
 
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -367,13 +370,7 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
                                fakeInstallation("cn.example.off", "Off", "1.0.0", false)});
         services.setNavigationEntries({fakeNavigationEntry("cn.example.current", "Current"),
                                        fakeNavigationEntry("cn.example.outdated", "Outdated")});
-        services.setUpdates({PluginUpdate{.id = "cn.example.outdated",
-                                         .currentVersion = "1.0.0",
-                                         .latestVersion = "2.0.0",
-                                         .releaseNotes = std::nullopt,
-                                         .mandatory = false,
-                                         .compatible = true,
-                                         .reason = std::nullopt}});
+        services.setUpdates({updateOf("cn.example.outdated")});
     });
     bool done = false;
     fake.model->refresh(true, [&done] { done = true; });
@@ -418,6 +415,88 @@ TEST_F(MarketFakeTest, EntryStatesDecideTheActionArea)
     QTest::mouseClick(buttonOf(*entryOf(page, "cn.example.outdated"), QStringLiteral("updateButton")), Qt::LeftButton);
     ASSERT_TRUE(handleEventsUntil([&] { return fake.services->count("updateFromRepository") == 1; }));
     ASSERT_TRUE(handleEventsUntil([&] { return fake.model->busy().empty(); }));
+}
+
+TEST_F(MarketFakeTest, TitleLinesStayOneLineTheNameElidesBeforeThePills)
+{
+    const std::string longName = "Outdated Notes Keeper for Teams, Families, Schools, Clubs and Every Other Group of People Anywhere";
+    const std::string longDescription = "Keeps your notes in order, syncs them between all of your machines, "
+                                        "shares them with your team and keeps every earlier version of each one.";
+    inEachLanguage([&](const std::string&) {
+        FakeModel fake = makeModel([&](FakeServices& services) {
+            CatalogPluginSource wordy = catalogEntry("cn.example.long", longName);
+            wordy.plugin.versions.front().manifest.description = longDescription;
+            services.setCatalog({wordy, catalogEntry("cn.example.short", "Ok")});
+            services.setInstalled({fakeInstallation("cn.example.long", longName), fakeInstallation("cn.example.short", "Ok")});
+            services.setUpdates({updateOf("cn.example.long"), updateOf("cn.example.short")});
+        });
+        bool done = false;
+        fake.model->refresh(true, [&done] { done = true; });
+        ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+        MarketPage& page = showPage(*fake.model, {1000, 760});
+
+        struct Case {
+            MarketPage::Layout layout;
+            int descriptionLines;
+        };
+        for (const Case& row : {Case{MarketPage::Layout::grid, 2}, Case{MarketPage::Layout::list, 1}}) {
+            page.setMarketLayout(row.layout);
+            ASSERT_TRUE(handleEventsUntil([&] {
+                const auto built = page.entries()->builtEntries();
+                return built.size() == 2 && built.front()->style() == (row.layout == MarketPage::Layout::grid
+                                                                              ? MarketPluginView::Style::card
+                                                                              : MarketPluginView::Style::row);
+            }));
+            QApplication::processEvents();
+            for (const std::string id : {"cn.example.long", "cn.example.short"}) {
+                SCOPED_TRACE(id + (row.layout == MarketPage::Layout::grid ? " card" : " row"));
+                MarketPluginView* entry = entryOf(page, id);
+                ASSERT_NE(entry, nullptr);
+                auto* name = entry->findChild<TessraText*>(QStringLiteral("entryName"));
+                const QRect nameRect = rectIn(*name, *entry);
+                if (id == "cn.example.long") {
+                    // The name gives way first, and keeps a few characters.
+                    EXPECT_NE(name->text(), name->fullText());
+                    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+                    EXPECT_GE(name->width(), TitleLineLayout::kNameMinimumWidth);
+                } else {
+                    EXPECT_TRUE(showsWholeText(*name)) << name->text().toStdString();
+                }
+                const auto pills = entry->findChildren<StatusPill*>();
+                EXPECT_EQ(pills.size(), row.layout == MarketPage::Layout::grid ? 3 : 2);
+                for (StatusPill* pill : pills) {
+                    SCOPED_TRACE(pill->objectName().toStdString());
+                    EXPECT_TRUE(showsWholeText(*pill->label())) << pill->label()->text().toStdString();
+                    EXPECT_GE(pill->width(), pill->sizeHint().width());
+                    const QRect pillRect = rectIn(*pill, *entry);
+                    EXPECT_FALSE(pillRect.intersects(nameRect));
+                    EXPECT_GE(pillRect.left(), nameRect.right());
+                    EXPECT_TRUE(entry->rect().contains(pillRect));
+                    // One line: every pill stands beside the name.
+                    EXPECT_TRUE(nameRect.contains(QPoint(nameRect.center().x(), pillRect.center().y())));
+                }
+                auto* description = entry->findChild<TessraText*>(QStringLiteral("entryDescription"));
+                const int lineHeight = QFontMetrics(description->font()).height();
+                EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+                if (id == "cn.example.long") {
+                    EXPECT_NE(description->text(), description->fullText());
+                    EXPECT_GE(description->height(), row.descriptionLines * lineHeight);
+                }
+                EXPECT_LT(description->height(), (row.descriptionLines + 1) * lineHeight);
+                for (const char* part : {"entryDescription", "entryVersion", "actionArea"}) {
+                    auto* widget = entry->findChild<QWidget*>(QString::fromLatin1(part));
+                    ASSERT_NE(widget, nullptr) << part;
+                    EXPECT_TRUE(entry->rect().contains(rectIn(*widget, *entry))) << part;
+                }
+                if (row.layout == MarketPage::Layout::grid) {
+                    EXPECT_EQ(entry->height(), MarketPluginView::kCardHeight);
+                }
+            }
+        }
+        // Rows with a long name and with a short one stand alike.
+        EXPECT_EQ(entryOf(page, "cn.example.long")->height(), entryOf(page, "cn.example.short")->height());
+        destroyWindows();
+    });
 }
 
 TEST_F(MarketFakeTest, CatalogueTextIsShownAsPlainTextAndRefusedIconBytesShowTheCategorySymbol)

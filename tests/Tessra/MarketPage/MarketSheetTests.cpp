@@ -66,17 +66,6 @@ CatalogVersion versionOf(const std::string& id, const std::string& name, const s
     return made;
 }
 
-PluginUpdate updateOf(const std::string& id)
-{
-    return PluginUpdate{.id = id,
-                        .currentVersion = "1.0.0",
-                        .latestVersion = "2.0.0",
-                        .releaseNotes = std::nullopt,
-                        .mandatory = false,
-                        .compatible = true,
-                        .reason = std::nullopt};
-}
-
 class MarketSheetTest : public WindowTest {
 protected:
     /// Lets the controls' fades (the selected segment) finish before a screenshot.

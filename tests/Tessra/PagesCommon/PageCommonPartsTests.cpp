@@ -215,7 +215,7 @@ TEST_F(PageCommonPartsTest, ScreenshotOfThePartsTogether)
                                             TessraFonts::system(13)));
         auto* gridHolder = new QWidget;
         gridHolder->setLayout(grid);
-        gridHolder->setContentsMargins(24, 0, 24, 0);
+        gridHolder->setContentsMargins(PageToolbar::kHorizontalInset, 0, PageToolbar::kHorizontalInset, 0);
         layout->addWidget(gridHolder);
         layout->addWidget(new ContentUnavailableView(QStringLiteral("Nothing here"), QStringLiteral("tray"),
                                                      QStringLiteral("A description under the title.")));

@@ -5,6 +5,8 @@
 // pages shown in a real top-level window, screenshots in both languages and clicks
 // through xdotool. Link a test folder with tessra_window_test() from WindowTests.cmake.
 
+#include "InterfaceKit/TessraUICore/TessraStyle.h"
+#include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "TessraCore/Foundation/MainQueue.h"
 
@@ -60,6 +62,18 @@ inline QString saveScreenshot(QWidget& widget, const std::string& page)
     return path;
 }
 
+/// Whether `label` shows its whole text: nothing elided, nothing clipped.
+inline bool showsWholeText(const TessraText& label)
+{
+    return label.text() == label.fullText() && label.width() >= label.sizeHint().width();
+}
+
+/// `widget`'s rectangle in the coordinates of `ancestor`.
+inline QRect rectIn(const QWidget& widget, const QWidget& ancestor)
+{
+    return {widget.mapTo(&ancestor, QPoint(0, 0)), widget.size()};
+}
+
 /// Handles events until `condition` holds or `milliseconds` pass; whether it held.
 inline bool handleEventsUntil(const std::function<bool()>& condition, int milliseconds = 10000)
 {
@@ -94,6 +108,8 @@ protected:
     explicit WindowTest(bool privateServer = false)
         : m_platform(privateServer), m_previousQueue(MainQueue::install(std::make_shared<QtMainQueue>()))
     {
+        // The programs' own style, so pages look (and lay out) as they do in the program.
+        TessraStyle::install();
     }
     ~WindowTest() override
     {
