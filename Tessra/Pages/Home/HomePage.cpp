@@ -19,7 +19,9 @@
 #include "TessraCore/Foundation/WorkerPool.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -61,9 +63,15 @@ HomePage::HomePage(TessraAppModel* model, QWidget* parent, OpenURL openURL)
     makeToolbar();
     layout->addWidget(m_toolbar);
 
-    QScrollArea* scroll = PluginPageParts::makeScrollArea(makeContent(), this);
-    scroll->setObjectName(QStringLiteral("homeScroll"));
-    layout->addWidget(scroll, 1);
+    // The content is filled once it is in the scroll area, which measures what it is given.
+    auto* content = new QWidget;
+    m_scroll = PluginPageParts::makeScrollArea(content, this);
+    fillContent(content);
+    m_scroll->setObjectName(QStringLiteral("homeScroll"));
+    layout->addWidget(m_scroll, 1);
+    // Tiles below the fold are shown right after the page's first paint (see refreshTools).
+    m_toolGrid->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
 
     connect(m_model, &TessraAppModel::appUpdateChanged, this, &HomePage::refreshAppUpdate);
     connect(m_model, &TessraAppModel::appUpdatePhaseChanged, this, &HomePage::refreshAppUpdate);
@@ -95,9 +103,8 @@ void HomePage::makeToolbar()
     m_toolbar->addTrailing(refresh);
 }
 
-QWidget* HomePage::makeContent()
+void HomePage::fillContent(QWidget* content)
 {
-    auto* content = new QWidget;
     content->setObjectName(QStringLiteral("homeContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
@@ -116,7 +123,6 @@ QWidget* HomePage::makeContent()
     column->addWidget(m_updates);
     column->addWidget(makeTools());
     column->addStretch(1);
-    return content;
 }
 
 QWidget* HomePage::makeHeader()
@@ -206,6 +212,7 @@ void HomePage::refreshUpdates()
 void HomePage::refreshTools()
 {
     for (HomeToolTile* tile : m_tiles) {
+        m_toolLayout->removeWidget(tile);
         tile->hide();
         tile->deleteLater();
     }
@@ -215,11 +222,48 @@ void HomePage::refreshTools()
         auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID), m_toolGrid);
         connect(tile, &HomeToolTile::clicked, this,
                 [this, pluginID = entry.pluginID] { m_model->setSelection(TessraAppModel::Selection::tool(pluginID)); });
+        // Until the page was first painted a tile waits hidden in its place: the grid
+        // shows the tiles in view with itself and the rest right after that paint.
+        QSizePolicy policy = tile->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        tile->setSizePolicy(policy);
+        if (!m_painted)
+            tile->hide();
         m_toolLayout->addWidget(tile);
         m_tiles.push_back(tile);
     }
     m_toolGrid->setVisible(!entries.empty());
     m_toolsEmpty->setVisible(entries.empty());
+    if (!m_painted && m_toolGrid->isVisible())
+        showTilesInView();
+}
+
+void HomePage::showTilesInView()
+{
+    const QRect view = m_scroll->viewport()->rect();
+    for (HomeToolTile* tile : m_tiles) {
+        const QRect place(tile->mapTo(m_scroll->viewport(), QPoint(0, 0)), tile->size());
+        if (tile->isHidden() && place.intersects(view))
+            tile->show();
+    }
+}
+
+void HomePage::showAllTiles()
+{
+    for (HomeToolTile* tile : m_tiles)
+        tile->show();
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolGrid && event->type() == QEvent::Show && !m_painted) {
+        // The grid has laid the hidden tiles out: those in view go into the first frame.
+        showTilesInView();
+    } else if (watched == m_scroll->viewport() && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &HomePage::showAllTiles);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tessra

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tessra {
@@ -40,8 +41,11 @@ public:
     /// The tiles, in the order of the model's navigation entries.
     [[nodiscard]] const std::vector<HomeToolTile*>& tiles() const noexcept { return m_tiles; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    [[nodiscard]] QWidget* makeContent();
+    void fillContent(QWidget* content);
     [[nodiscard]] QWidget* makeHeader();
     [[nodiscard]] QWidget* makeTools();
     void makeToolbar();
@@ -49,16 +53,21 @@ private:
     void refreshAppUpdate();
     void refreshUpdates();
     void refreshTools();
+    void showTilesInView();
+    void showAllTiles();
 
     TessraAppModel* const m_model;
     const OpenURL m_openURL;
     PageToolbar* m_toolbar = nullptr;
     AppUpdateCard* m_appUpdate = nullptr;
     PluginUpdatesPanel* m_updates = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_toolGrid = nullptr;
     AdaptiveGridLayout* m_toolLayout = nullptr;
     QWidget* m_toolsEmpty = nullptr;
     std::vector<HomeToolTile*> m_tiles;
+    /// Whether the page was painted once: from then on every tile shows as it is made.
+    bool m_painted = false;
 };
 
 } // namespace tessra
