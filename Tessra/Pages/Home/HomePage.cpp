@@ -18,12 +18,15 @@
 #include "Tessra/Pages/Update/ApplicationIconView.h"
 #include "TessraCore/Foundation/WorkerPool.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLayoutItem>
 #include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessra {
 
@@ -209,59 +212,127 @@ void HomePage::refreshUpdates()
                           rows);
 }
 
+HomeToolTile* HomePage::makeTile(const NavigationEntry& entry)
+{
+    auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID), m_toolGrid);
+    connect(tile, &HomeToolTile::clicked, this,
+            [this, pluginID = entry.pluginID] { m_model->setSelection(TessraAppModel::Selection::tool(pluginID)); });
+    return tile;
+}
+
+void HomePage::clearTools()
+{
+    while (QLayoutItem* item = m_toolLayout->takeAt(0))
+        delete item;
+    for (ToolSlot& slot : m_slots) {
+        for (QWidget* widget : {static_cast<QWidget*>(slot.tile), slot.place}) {
+            if (widget) {
+                widget->hide();
+                widget->deleteLater();
+            }
+        }
+    }
+    m_slots.clear();
+    m_tiles.clear();
+}
+
 void HomePage::refreshTools()
 {
-    for (HomeToolTile* tile : m_tiles) {
-        m_toolLayout->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
-    m_tiles.clear();
+    clearTools();
     const std::vector<NavigationEntry>& entries = m_model->navigationEntries();
-    for (const NavigationEntry& entry : entries) {
-        auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID), m_toolGrid);
-        connect(tile, &HomeToolTile::clicked, this,
-                [this, pluginID = entry.pluginID] { m_model->setSelection(TessraAppModel::Selection::tool(pluginID)); });
-        // Until the page was first painted a tile waits hidden in its place: the grid
-        // shows the tiles in view with itself and the rest right after that paint.
-        QSizePolicy policy = tile->sizePolicy();
+    for (const NavigationEntry& entry : entries)
+        m_slots.push_back({.entry = entry});
+    // Before the page's first paint only the first tile is made; the others wait as
+    // empty places of its height, the grid makes those in view when it shows, and the
+    // rest follow right after that paint (see finishTiles).
+    const bool deferred = !m_painted && !m_toolGrid->isVisible();
+    int placeHeight = 0;
+    for (ToolSlot& slot : m_slots) {
+        if (!deferred || placeHeight == 0) {
+            slot.tile = makeTile(slot.entry);
+            placeHeight = slot.tile->sizeHint().height();
+            m_toolLayout->addWidget(slot.tile);
+            continue;
+        }
+        slot.place = new QWidget(m_toolGrid);
+        slot.place->setFixedHeight(placeHeight);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         policy.setRetainSizeWhenHidden(true);
-        tile->setSizePolicy(policy);
-        if (!m_painted)
-            tile->hide();
-        m_toolLayout->addWidget(tile);
-        m_tiles.push_back(tile);
+        slot.place->setSizePolicy(policy);
+        slot.place->hide();
+        m_toolLayout->addWidget(slot.place);
     }
     m_toolGrid->setVisible(!entries.empty());
     m_toolsEmpty->setVisible(entries.empty());
-    if (!m_painted && m_toolGrid->isVisible())
-        showTilesInView();
+    if (!deferred)
+        finishTiles();
 }
 
-void HomePage::showTilesInView()
+void HomePage::makeTilesInView()
 {
     const QRect view = m_scroll->viewport()->rect();
-    for (HomeToolTile* tile : m_tiles) {
-        const QRect place(tile->mapTo(m_scroll->viewport(), QPoint(0, 0)), tile->size());
-        if (tile->isHidden() && place.intersects(view))
-            tile->show();
+    bool made = false;
+    for (ToolSlot& slot : m_slots) {
+        if (slot.tile)
+            continue;
+        const QRect place(slot.place->mapTo(m_scroll->viewport(), QPoint(0, 0)), slot.place->size());
+        if (!place.intersects(view))
+            continue;
+        slot.tile = makeTile(slot.entry);
+        slot.tile->setGeometry(slot.place->geometry());
+        slot.tile->show();
+        slot.place->deleteLater();
+        slot.place = nullptr;
+        made = true;
     }
+    if (made)
+        fillGrid();
 }
 
-void HomePage::showAllTiles()
+void HomePage::fillGrid()
 {
-    for (HomeToolTile* tile : m_tiles)
-        tile->show();
+    // The tiles take the places of their slots in the grid, in the entries' order.
+    while (QLayoutItem* item = m_toolLayout->takeAt(0))
+        delete item;
+    for (const ToolSlot& slot : m_slots)
+        m_toolLayout->addWidget(slot.tile ? slot.tile : slot.place);
+}
+
+void HomePage::finishTiles()
+{
+    if (!m_tiles.empty() || m_slots.empty())
+        return;
+    const bool placesLeft = std::ranges::any_of(m_slots, [](const ToolSlot& slot) { return slot.place != nullptr; });
+    for (ToolSlot& slot : m_slots) {
+        if (!slot.tile)
+            slot.tile = makeTile(slot.entry);
+        if (slot.place) {
+            slot.tile->setGeometry(slot.place->geometry());
+            slot.place->deleteLater();
+            slot.place = nullptr;
+        }
+        if (m_toolGrid->isVisible())
+            slot.tile->show();
+        m_tiles.push_back(slot.tile);
+    }
+    if (placesLeft)
+        fillGrid();
+}
+
+const std::vector<HomeToolTile*>& HomePage::tiles()
+{
+    finishTiles();
+    return m_tiles;
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_toolGrid && event->type() == QEvent::Show && !m_painted) {
-        // The grid has laid the hidden tiles out: those in view go into the first frame.
-        showTilesInView();
+        // The grid has laid its places out: the tiles in view go into the first frame.
+        makeTilesInView();
     } else if (watched == m_scroll->viewport() && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        QTimer::singleShot(0, this, &HomePage::showAllTiles);
+        QTimer::singleShot(0, this, &HomePage::finishTiles);
     }
     return QWidget::eventFilter(watched, event);
 }

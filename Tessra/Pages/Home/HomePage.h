@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TessraCore/Host/NavigationEntry.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -38,8 +40,8 @@ public:
     /// `openURL` defaults to the desktop's handler (run off the main thread).
     HomePage(TessraAppModel* model, QWidget* parent = nullptr, OpenURL openURL = {});
 
-    /// The tiles, in the order of the model's navigation entries.
-    [[nodiscard]] const std::vector<HomeToolTile*>& tiles() const noexcept { return m_tiles; }
+    /// The tiles, in the order of the model's navigation entries; makes those not made yet.
+    [[nodiscard]] const std::vector<HomeToolTile*>& tiles();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,8 +55,11 @@ private:
     void refreshAppUpdate();
     void refreshUpdates();
     void refreshTools();
-    void showTilesInView();
-    void showAllTiles();
+    void clearTools();
+    [[nodiscard]] HomeToolTile* makeTile(const NavigationEntry& entry);
+    void makeTilesInView();
+    void fillGrid();
+    void finishTiles();
 
     TessraAppModel* const m_model;
     const OpenURL m_openURL;
@@ -65,8 +70,16 @@ private:
     QWidget* m_toolGrid = nullptr;
     AdaptiveGridLayout* m_toolLayout = nullptr;
     QWidget* m_toolsEmpty = nullptr;
+    /// One tool of the grid: its tile once made, until then the empty place that holds its room.
+    struct ToolSlot {
+        NavigationEntry entry;
+        HomeToolTile* tile = nullptr;
+        QWidget* place = nullptr;
+    };
+    std::vector<ToolSlot> m_slots;
+    /// Every tile, in order, once all are made.
     std::vector<HomeToolTile*> m_tiles;
-    /// Whether the page was painted once: from then on every tile shows as it is made.
+    /// Whether the page was painted once: from then on every tile is made at once.
     bool m_painted = false;
 };
 
