@@ -59,7 +59,7 @@ void SidebarRow::setTitle(const QString& title)
 
 void SidebarRow::setImageData(const std::optional<std::string>& imageData)
 {
-    if (imageData == m_imageData && (imageData.has_value() || m_image.isNull()))
+    if (imageData == m_imageData)
         return;
     m_imageData = imageData;
     QImage image;

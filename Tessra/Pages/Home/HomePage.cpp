@@ -72,7 +72,7 @@ HomePage::HomePage(TessraAppModel* model, QWidget* parent, OpenURL openURL)
     fillContent(content);
     m_scroll->setObjectName(QStringLiteral("homeScroll"));
     layout->addWidget(m_scroll, 1);
-    // Tiles below the fold are shown right after the page's first paint (see refreshTools).
+    // Tiles below the fold are made right after the page's first paint (see refreshTools).
     m_toolGrid->installEventFilter(this);
     m_scroll->viewport()->installEventFilter(this);
 
