@@ -8,6 +8,7 @@
 #include "TessraCore/Host/PluginRegistry.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QSplitter>
@@ -72,8 +73,20 @@ void RootView::showEvent(QShowEvent* event)
     makeSheets();
     observe();
     emit modelReady();
-    // The start-up task runs once the window's content is on screen.
-    QTimer::singleShot(0, this, &RootView::runStartup);
+    // The start-up task runs once the window's content is on screen: right after the
+    // sidebar's first paint, so its work does not compete with that frame, or after a
+    // short while should the window never be painted (an obscured or minimised window).
+    m_sidebar->installEventFilter(this);
+    QTimer::singleShot(kStartupFallbackDelay, this, &RootView::runStartup);
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sidebar && event->type() == QEvent::Paint) {
+        m_sidebar->removeEventFilter(this);
+        QTimer::singleShot(0, this, &RootView::runStartup);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RootView::makeModel()
@@ -84,6 +97,10 @@ void RootView::makeModel()
 
 void RootView::makeColumns()
 {
+    // The splitter stays hidden while the columns go in and get their widths: each
+    // column, its rows and its page are then laid out once, at the size they are
+    // painted at (a visible splitter would show and size them at every step).
+    m_split->hide();
     m_sidebar = new SidebarView(*m_model, m_hooks, m_split);
     m_sidebar->setMinimumWidth(kSidebarMinimumWidth);
     m_sidebar->setMaximumWidth(kSidebarMaximumWidth);
@@ -94,6 +111,7 @@ void RootView::makeColumns()
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({kSidebarIdealWidth, std::max(1, width() - kSidebarIdealWidth)});
+    m_split->show();
     connect(m_sidebar, &SidebarView::updateStateTouched, this, &RootView::appUpdateStateChanged);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -28,9 +29,10 @@ class SidebarView;
 ///
 /// The model is made when the view is first shown, on the main thread, before the
 /// sidebar and the first page are built: the container's start-up load has run and the
-/// plug-ins are active when the first page is drawn. Then, once, the start-up task runs
-/// `refresh(false)`, the account reload, the automatic update check and the pending deep
-/// link, each after the one before has ended. Main thread only.
+/// plug-ins are active when the first page is drawn. Then, once, right after the first
+/// frame, the start-up task runs `refresh(false)`, the account reload, the automatic
+/// update check and the pending deep link, each after the one before has ended. Main
+/// thread only.
 class RootView final : public QWidget {
     Q_OBJECT
 
@@ -71,8 +73,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// How long the start-up task waits for the first paint at most.
+    static constexpr std::chrono::milliseconds kStartupFallbackDelay{500};
+
     void makeModel();
     void makeColumns();
     void makeSheets();

@@ -4,13 +4,12 @@
 #include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
-#include "InterfaceKit/TessraUICore/TessraText.h"
 
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 namespace tessra {
 
@@ -19,89 +18,65 @@ namespace {
 constexpr qreal kSelectedOpacity = 0.14;
 constexpr qreal kBadgeOpacity = 0.16;
 constexpr int kCornerRadius = 6;
+constexpr int kHorizontalPadding = 8;
+constexpr int kVerticalPadding = 3;
+constexpr int kSpacing = 10;
+
+QFont titleFont()
+{
+    return TessraFonts::system(13, QFont::Medium);
+}
 
 } // namespace
 
 SidebarRow::SidebarRow(const QString& title, const QString& fallbackSymbol, QWidget* parent)
     : QAbstractButton(parent),
-      m_image(new QLabel(this)),
       m_symbol(new TessraSymbolView(fallbackSymbol, 16, &TessraColors::secondaryText, this)),
-      m_title(new TessraText(title, this)),
-      m_badge(new QLabel(this))
+      m_title(title)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFont(titleFont());
     setAccessibleName(title);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 3, 8, 3);
-    row->setSpacing(10);
-
-    m_image->setObjectName(QStringLiteral("sidebarRowImage"));
-    m_image->setFixedSize(kIconSide, kIconSide);
-    m_image->setAlignment(Qt::AlignCenter);
-    m_image->hide();
     m_symbol->setObjectName(QStringLiteral("sidebarRowSymbol"));
     m_symbol->setFixedSize(kIconSide, kIconSide);
-    row->addWidget(m_image, 0, Qt::AlignVCenter);
-    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
-
-    m_title->setObjectName(QStringLiteral("sidebarRowTitle"));
-    m_title->setTextFont(TessraFonts::system(13, QFont::Medium));
-    m_title->setMaximumLines(1);
-    row->addWidget(m_title, 1);
-
-    m_badge->setObjectName(QStringLiteral("sidebarBadge"));
-    m_badge->setTextFormat(Qt::PlainText);
-    m_badge->setFont(TessraFonts::system(10, QFont::DemiBold));
-    m_badge->setContentsMargins(6, 1, 6, 1);
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->hide();
-    row->addWidget(m_badge, 0, Qt::AlignVCenter);
-
     // The row is one click target: its parts never take the mouse.
-    for (QWidget* part : {static_cast<QWidget*>(m_image), static_cast<QWidget*>(m_symbol),
-                          static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_badge)})
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
     TessraAppearance::repaintOnChange(this);
     applySymbolColor();
+    placeParts();
 }
 
 void SidebarRow::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title = title;
     setAccessibleName(title);
-}
-
-QString SidebarRow::title() const
-{
-    return m_title->fullText();
+    placeParts();
+    update();
 }
 
 void SidebarRow::setImageData(const std::optional<std::string>& imageData)
 {
-    if (m_imageDataSet && m_imageData == imageData)
+    if (imageData == m_imageData)
         return;
-    m_imageDataSet = true;
     m_imageData = imageData;
     QImage image;
     if (imageData)
         image.loadFromData(reinterpret_cast<const uchar*>(imageData->data()), static_cast<int>(imageData->size()));
     if (image.isNull()) {
-        m_image->clear();
-        m_image->hide();
+        m_image = QPixmap();
         m_symbol->show();
+        update();
         return;
     }
     const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(QSize(kIconSide, kIconSide) * ratio, Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    m_image->setPixmap(pixmap);
-    m_image->show();
+    m_image = QPixmap::fromImage(image.scaled(QSize(kIconSide, kIconSide) * ratio, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
+    m_image.setDevicePixelRatio(ratio);
     m_symbol->hide();
+    update();
 }
 
 void SidebarRow::setFallbackSymbol(const QString& systemName)
@@ -111,9 +86,20 @@ void SidebarRow::setFallbackSymbol(const QString& systemName)
 
 void SidebarRow::setBadge(std::optional<int> count)
 {
-    m_badge->setVisible(count.has_value());
+    if (!m_badge) {
+        m_badge = new QLabel(this);
+        m_badge->setObjectName(QStringLiteral("sidebarBadge"));
+        m_badge->setTextFormat(Qt::PlainText);
+        m_badge->setFont(TessraFonts::system(10, QFont::DemiBold));
+        m_badge->setContentsMargins(6, 1, 6, 1);
+        m_badge->setAlignment(Qt::AlignCenter);
+        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     if (count)
         m_badge->setText(QString::number(*count));
+    m_badge->setVisible(count.has_value());
+    placeParts();
+    update();
 }
 
 void SidebarRow::setSelected(bool selected)
@@ -123,11 +109,6 @@ void SidebarRow::setSelected(bool selected)
     m_selected = selected;
     applySymbolColor();
     update();
-}
-
-bool SidebarRow::showsImage() const
-{
-    return !m_image->isHidden();
 }
 
 void SidebarRow::applySymbolColor()
@@ -140,8 +121,41 @@ void SidebarRow::applySymbolColor()
 
 QSize SidebarRow::sizeHint() const
 {
-    const int height = std::max(kIconSide, QFontMetrics(TessraFonts::system(13, QFont::Medium)).height()) + 6 + 6;
+    // The padding inside the row and around its parts.
+    const int height = std::max(kIconSide, QFontMetrics(titleFont()).height()) + 4 * kVerticalPadding;
     return {200, height};
+}
+
+void SidebarRow::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeParts();
+}
+
+QRect SidebarRow::iconRect() const
+{
+    return {kHorizontalPadding, (height() - kIconSide) / 2, kIconSide, kIconSide};
+}
+
+QRect SidebarRow::titleRect() const
+{
+    const int left = kHorizontalPadding + kIconSide + kSpacing;
+    int right = width() - kHorizontalPadding;
+    if (m_badge && !m_badge->isHidden())
+        right = m_badge->geometry().left() - kSpacing;
+    return {left, kVerticalPadding, std::max(0, right - left), std::max(0, height() - 2 * kVerticalPadding)};
+}
+
+void SidebarRow::placeParts()
+{
+    // As a row of icon, title and badge, spaced 10 apart inside 8 and 3 of padding.
+    m_symbol->setGeometry(iconRect());
+    if (m_badge && !m_badge->isHidden()) {
+        const QSize badge = m_badge->sizeHint();
+        m_badge->setGeometry(width() - kHorizontalPadding - badge.width(), (height() - badge.height()) / 2,
+                             badge.width(), badge.height());
+    }
+    m_elidedTitle = QFontMetrics(titleFont()).elidedText(m_title, Qt::ElideRight, titleRect().width());
 }
 
 void SidebarRow::paintEvent(QPaintEvent*)
@@ -157,7 +171,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         painter.setBrush(TessraColors::hoverWash(scheme));
         painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
     }
-    if (!m_badge->isHidden()) {
+    if (m_badge && !m_badge->isHidden()) {
         const QRectF badge = QRectF(m_badge->geometry());
         painter.setBrush(TessraColors::withOpacity(TessraColors::secondaryText(scheme), kBadgeOpacity));
         painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
@@ -167,6 +181,12 @@ void SidebarRow::paintEvent(QPaintEvent*)
         painter.setPen(QPen(TessraColors::withOpacity(TessraColors::accent(), 0.6), 1.5));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
     }
+    if (!m_image.isNull())
+        style()->drawItemPixmap(&painter, iconRect(), Qt::AlignCenter, m_image);
+    // The title is text from outside: drawn as it is, never read as markup.
+    painter.setFont(titleFont());
+    painter.setPen(TessraColors::primaryText(scheme));
+    painter.drawText(titleRect(), Qt::AlignLeft | Qt::AlignVCenter, m_elidedTitle);
 }
 
 } // namespace tessra

@@ -72,10 +72,14 @@ SidebarView::SidebarView(TessraAppModel& model, const WindowHooks& hooks, QWidge
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(10, 14, 10, 10);
     list->setSpacing(2);
+    // Set while it is empty: the scroll area measures what it holds, and the full list
+    // is measured once, when it is shown.
+    scroll->setWidget(content);
+    // The list shows the sidebar's own surface (setWidget turned the fill on).
+    content->setAutoFillBackground(false);
 
     auto* title = new TessraText(text("Tessra"), content);
     title->setObjectName(QStringLiteral("sidebarTitle"));
@@ -102,9 +106,6 @@ SidebarView::SidebarView(TessraAppModel& model, const WindowHooks& hooks, QWidge
     m_toolsEmpty->setContentsMargins(8, 2, 8, 2);
     list->addWidget(m_toolsEmpty);
     list->addStretch(1);
-    scroll->setWidget(content);
-    // The list shows the sidebar's own surface (setWidget turned the fill on).
-    content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
 
     // The footer stays below the scrolling list.

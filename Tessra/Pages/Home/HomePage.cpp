@@ -8,11 +8,8 @@
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/AdaptiveGridLayout.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
-<<<<<<< HEAD
 #include "Tessra/Pages/Common/PageText.h"
-=======
 #include "Tessra/Pages/Common/PageRules.h"
->>>>>>> look
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Home/AppUpdateCard.h"
 #include "Tessra/Pages/Home/HomeToolTile.h"
@@ -22,10 +19,15 @@
 #include "Tessra/Pages/Update/ApplicationIconView.h"
 #include "TessraCore/Foundation/WorkerPool.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLayoutItem>
 #include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessra {
 
@@ -65,9 +67,15 @@ HomePage::HomePage(TessraAppModel* model, QWidget* parent, OpenURL openURL)
     makeToolbar();
     layout->addWidget(m_toolbar);
 
-    QScrollArea* scroll = PluginPageParts::makeScrollArea(makeContent(), this);
-    scroll->setObjectName(QStringLiteral("homeScroll"));
-    layout->addWidget(scroll, 1);
+    // The content is filled once it is in the scroll area, which measures what it is given.
+    auto* content = new QWidget;
+    m_scroll = PluginPageParts::makeScrollArea(content, this);
+    fillContent(content);
+    m_scroll->setObjectName(QStringLiteral("homeScroll"));
+    layout->addWidget(m_scroll, 1);
+    // Tiles below the fold are made right after the page's first paint (see refreshTools).
+    m_toolGrid->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
 
     connect(m_model, &TessraAppModel::appUpdateChanged, this, &HomePage::refreshAppUpdate);
     connect(m_model, &TessraAppModel::appUpdatePhaseChanged, this, &HomePage::refreshAppUpdate);
@@ -99,9 +107,8 @@ void HomePage::makeToolbar()
     m_toolbar->addTrailing(refresh);
 }
 
-QWidget* HomePage::makeContent()
+void HomePage::fillContent(QWidget* content)
 {
-    auto* content = new QWidget;
     content->setObjectName(QStringLiteral("homeContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
@@ -120,7 +127,6 @@ QWidget* HomePage::makeContent()
     column->addWidget(m_updates);
     column->addWidget(makeTools());
     column->addStretch(1);
-    return content;
 }
 
 QWidget* HomePage::makeHeader()
@@ -210,27 +216,135 @@ void HomePage::refreshUpdates()
 void HomePage::showToolIcons()
 {
     // A refresh announces icons in batches: each tile decodes only an icon of its own that changed.
-    for (HomeToolTile* tile : m_tiles)
-        tile->setIconData(modelIconData(*m_model, tile->pluginID()));
+    // Tiles not made yet read the model's icon when they are.
+    for (const ToolSlot& slot : m_slots)
+        if (slot.tile)
+            slot.tile->setIconData(modelIconData(*m_model, slot.tile->pluginID()));
+}
+
+HomeToolTile* HomePage::makeTile(const NavigationEntry& entry)
+{
+    auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID), m_toolGrid);
+    connect(tile, &HomeToolTile::clicked, this,
+            [this, pluginID = entry.pluginID] { m_model->setSelection(TessraAppModel::Selection::tool(pluginID)); });
+    return tile;
+}
+
+void HomePage::clearTools()
+{
+    while (QLayoutItem* item = m_toolLayout->takeAt(0))
+        delete item;
+    for (ToolSlot& slot : m_slots) {
+        for (QWidget* widget : {static_cast<QWidget*>(slot.tile), slot.place}) {
+            if (widget) {
+                widget->hide();
+                widget->deleteLater();
+            }
+        }
+    }
+    m_slots.clear();
+    m_tiles.clear();
 }
 
 void HomePage::refreshTools()
 {
-    for (HomeToolTile* tile : m_tiles) {
-        tile->hide();
-        tile->deleteLater();
-    }
-    m_tiles.clear();
+    clearTools();
     const std::vector<NavigationEntry>& entries = m_model->navigationEntries();
-    for (const NavigationEntry& entry : entries) {
-        auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID), m_toolGrid);
-        connect(tile, &HomeToolTile::clicked, this,
-                [this, pluginID = entry.pluginID] { m_model->setSelection(TessraAppModel::Selection::tool(pluginID)); });
-        m_toolLayout->addWidget(tile);
-        m_tiles.push_back(tile);
+    for (const NavigationEntry& entry : entries)
+        m_slots.push_back({.entry = entry});
+    // Before the page's first paint only the first tile is made; the others wait as
+    // empty places of its height, the grid makes those in view when it shows, and the
+    // rest follow right after that paint (see finishTiles).
+    const bool deferred = !m_painted && !m_toolGrid->isVisible();
+    int placeHeight = 0;
+    for (ToolSlot& slot : m_slots) {
+        if (!deferred || placeHeight == 0) {
+            slot.tile = makeTile(slot.entry);
+            placeHeight = slot.tile->sizeHint().height();
+            m_toolLayout->addWidget(slot.tile);
+            continue;
+        }
+        slot.place = new QWidget(m_toolGrid);
+        slot.place->setFixedHeight(placeHeight);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);
+        slot.place->setSizePolicy(policy);
+        slot.place->hide();
+        m_toolLayout->addWidget(slot.place);
     }
     m_toolGrid->setVisible(!entries.empty());
     m_toolsEmpty->setVisible(entries.empty());
+    if (!deferred)
+        finishTiles();
+}
+
+void HomePage::makeTilesInView()
+{
+    const QRect view = m_scroll->viewport()->rect();
+    bool made = false;
+    for (ToolSlot& slot : m_slots) {
+        if (slot.tile)
+            continue;
+        const QRect place(slot.place->mapTo(m_scroll->viewport(), QPoint(0, 0)), slot.place->size());
+        if (!place.intersects(view))
+            continue;
+        slot.tile = makeTile(slot.entry);
+        slot.tile->setGeometry(slot.place->geometry());
+        slot.tile->show();
+        slot.place->deleteLater();
+        slot.place = nullptr;
+        made = true;
+    }
+    if (made)
+        fillGrid();
+}
+
+void HomePage::fillGrid()
+{
+    // The tiles take the places of their slots in the grid, in the entries' order.
+    while (QLayoutItem* item = m_toolLayout->takeAt(0))
+        delete item;
+    for (const ToolSlot& slot : m_slots)
+        m_toolLayout->addWidget(slot.tile ? slot.tile : slot.place);
+}
+
+void HomePage::finishTiles()
+{
+    if (!m_tiles.empty() || m_slots.empty())
+        return;
+    const bool placesLeft = std::ranges::any_of(m_slots, [](const ToolSlot& slot) { return slot.place != nullptr; });
+    for (ToolSlot& slot : m_slots) {
+        if (!slot.tile)
+            slot.tile = makeTile(slot.entry);
+        if (slot.place) {
+            slot.tile->setGeometry(slot.place->geometry());
+            slot.place->deleteLater();
+            slot.place = nullptr;
+        }
+        if (m_toolGrid->isVisible())
+            slot.tile->show();
+        m_tiles.push_back(slot.tile);
+    }
+    if (placesLeft)
+        fillGrid();
+}
+
+const std::vector<HomeToolTile*>& HomePage::tiles()
+{
+    finishTiles();
+    return m_tiles;
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolGrid && event->type() == QEvent::Show && !m_painted) {
+        // The grid has laid its places out: the tiles in view go into the first frame.
+        makeTilesInView();
+    } else if (watched == m_scroll->viewport() && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &HomePage::finishTiles);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tessra

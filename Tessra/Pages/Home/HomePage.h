@@ -1,11 +1,14 @@
 #pragma once
 
+#include "TessraCore/Host/NavigationEntry.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tessra {
@@ -37,11 +40,14 @@ public:
     /// `openURL` defaults to the desktop's handler (run off the main thread).
     HomePage(TessraAppModel* model, QWidget* parent = nullptr, OpenURL openURL = {});
 
-    /// The tiles, in the order of the model's navigation entries.
-    [[nodiscard]] const std::vector<HomeToolTile*>& tiles() const noexcept { return m_tiles; }
+    /// The tiles, in the order of the model's navigation entries; makes those not made yet.
+    [[nodiscard]] const std::vector<HomeToolTile*>& tiles();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] QWidget* makeContent();
+    void fillContent(QWidget* content);
     [[nodiscard]] QWidget* makeHeader();
     [[nodiscard]] QWidget* makeTools();
     void makeToolbar();
@@ -51,16 +57,32 @@ private:
     void refreshTools();
     /// Gives each tool tile the icon the model holds now.
     void showToolIcons();
+    void clearTools();
+    [[nodiscard]] HomeToolTile* makeTile(const NavigationEntry& entry);
+    void makeTilesInView();
+    void fillGrid();
+    void finishTiles();
 
     TessraAppModel* const m_model;
     const OpenURL m_openURL;
     PageToolbar* m_toolbar = nullptr;
     AppUpdateCard* m_appUpdate = nullptr;
     PluginUpdatesPanel* m_updates = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_toolGrid = nullptr;
     AdaptiveGridLayout* m_toolLayout = nullptr;
     QWidget* m_toolsEmpty = nullptr;
+    /// One tool of the grid: its tile once made, until then the empty place that holds its room.
+    struct ToolSlot {
+        NavigationEntry entry;
+        HomeToolTile* tile = nullptr;
+        QWidget* place = nullptr;
+    };
+    std::vector<ToolSlot> m_slots;
+    /// Every tile, in order, once all are made.
     std::vector<HomeToolTile*> m_tiles;
+    /// Whether the page was painted once: from then on every tile is made at once.
+    bool m_painted = false;
 };
 
 } // namespace tessra

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace tessra {
@@ -92,8 +93,35 @@ void HomeToolTile::setIconData(const std::optional<QByteArray>& iconData)
 void HomeToolTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    TessraGlassSurface::paintPanel(painter, rect(), TessraGlassShape::rounded(kCornerRadius), std::nullopt,
-                                   TessraAppearance::shared().scheme(), hoverLevel());
+    const TessraColorScheme scheme = TessraAppearance::shared().scheme();
+    if (hoverLevel() > 0) {
+        TessraGlassSurface::paintPanel(painter, rect(), TessraGlassShape::rounded(kCornerRadius), std::nullopt, scheme,
+                                       hoverLevel());
+        return;
+    }
+    painter.drawPixmap(0, 0, restingPanel(size(), devicePixelRatioF(), scheme));
+}
+
+QPixmap HomeToolTile::restingPanel(QSize size, qreal ratio, TessraColorScheme scheme)
+{
+    // Every tile of a grid has the same size: the glass is drawn once and shared.
+    const QString key = QStringLiteral("homeToolTile:%1x%2@%3:%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(static_cast<int>(scheme));
+    QPixmap panel;
+    if (QPixmapCache::find(key, &panel))
+        return panel;
+    panel = QPixmap(size * ratio);
+    panel.setDevicePixelRatio(ratio);
+    panel.fill(Qt::transparent);
+    QPainter painter(&panel);
+    TessraGlassSurface::paintPanel(painter, QRectF(QPointF(0, 0), QSizeF(size)), TessraGlassShape::rounded(kCornerRadius),
+                                   std::nullopt, scheme, 0);
+    painter.end();
+    QPixmapCache::insert(key, panel);
+    return panel;
 }
 
 } // namespace tessra

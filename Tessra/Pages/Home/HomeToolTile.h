@@ -1,9 +1,11 @@
 #pragma once
 
+#include "InterfaceKit/TessraUICore/TessraColorScheme.h"
 #include "InterfaceKit/TessraUICore/TessraGlassControl.h"
 #include "TessraCore/Host/NavigationEntry.h"
 
 #include <QByteArray>
+#include <QPixmap>
 
 #include <optional>
 
@@ -32,6 +34,8 @@ protected:
 
 private:
     [[nodiscard]] QWidget* makeIcon();
+    /// The glass of a tile at rest, drawn once per size, pixel ratio and scheme.
+    [[nodiscard]] static QPixmap restingPanel(QSize size, qreal ratio, TessraColorScheme scheme);
 
     std::string m_pluginID;
     QString m_symbol;

@@ -18,12 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QUrl>
+
+#include <map>
+#include <optional>
 
 namespace tessra::test {
 namespace {
@@ -129,6 +133,60 @@ TEST_F(HomePageTest, ToolTilesFollowTheSidebarEntriesAndOpenTheirPages)
         EXPECT_EQ(model->selection(), TessraAppModel::Selection::tool(test.pluginID));
     }
     EXPECT_FALSE(find(page, "homeEmpty")->isVisible());
+}
+
+/// The tiles visible when the page's scroll area is first painted, with their places.
+class FirstFrameProbe final : public QObject {
+public:
+    std::optional<std::map<std::string, QRect>> tilesAtFirstPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || tilesAtFirstPaint)
+            return false;
+        auto* viewport = static_cast<QWidget*>(watched);
+        tilesAtFirstPaint.emplace();
+        for (HomeToolTile* tile : viewport->findChildren<HomeToolTile*>()) {
+            if (tile->isVisible())
+                (*tilesAtFirstPaint)[tile->pluginID()] = QRect(tile->mapTo(viewport, QPoint()), tile->size());
+        }
+        return false;
+    }
+};
+
+TEST_F(HomePageTest, TheTilesInViewAreInTheFirstFrameAndTheOthersFollowInTheirPlaces)
+{
+    std::vector<NavigationEntry> entries;
+    for (int index = 0; index < 40; ++index)
+        entries.push_back(entry("cn.example.tool" + std::to_string(index), "Tool " + std::to_string(index), std::nullopt));
+    start([&](FakeServices& services) { services.setNavigationEntries(entries); });
+    auto* page = new HomePage(model.get(), nullptr, [](const std::string&) {});
+    FirstFrameProbe probe;
+    auto* viewport = page->findChild<QScrollArea*>(QStringLiteral("homeScroll"))->viewport();
+    viewport->installEventFilter(&probe);
+    show(page);
+    ASSERT_TRUE(handleEventsUntil([&] { return probe.tilesAtFirstPaint.has_value(); }));
+    ASSERT_TRUE(handleEventsUntil([&] { return page->findChildren<HomeToolTile*>().size() == entries.size(); }));
+    viewport->removeEventFilter(&probe);
+
+    ASSERT_EQ(page->tiles().size(), entries.size());
+    std::size_t inView = 0;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        HomeToolTile* tile = page->tiles()[index];
+        EXPECT_EQ(tile->pluginID(), entries[index].pluginID);
+        EXPECT_TRUE(tile->isVisible()) << tile->pluginID();
+        const QRect place(tile->mapTo(viewport, QPoint()), tile->size());
+        if (!place.intersects(viewport->rect()))
+            continue;
+        ++inView;
+        // Painted in the first frame, where it stays.
+        const auto painted = probe.tilesAtFirstPaint->find(tile->pluginID());
+        ASSERT_NE(painted, probe.tilesAtFirstPaint->end()) << tile->pluginID() << " was missing from the first frame";
+        EXPECT_EQ(painted->second, place) << tile->pluginID();
+    }
+    EXPECT_GT(inView, 0u);
+    EXPECT_LT(inView, entries.size()) << "every tile is in view: the test shows nothing below the fold";
 }
 
 TEST_F(HomePageTest, WithoutToolsTheEmptyStateLeadsToTheMarket)
