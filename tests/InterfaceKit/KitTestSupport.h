@@ -22,27 +22,6 @@
 
 namespace tessra::test {
 
-<<<<<<< HEAD
-=======
-/// The widgets need a QApplication; these tests need no screen.
-class OffscreenApplication final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-        TessraStyle::install();
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    char m_name[16] = "kit-tests";
-    char* m_argv[2] = {m_name, nullptr};
-    int m_argc = 1;
-    std::unique_ptr<QApplication> m_application;
-};
-
->>>>>>> look
 /// Each test starts in the light scheme and leaves it so.
 class KitTest : public ::testing::Test {
 protected:

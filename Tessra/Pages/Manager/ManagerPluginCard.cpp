@@ -9,13 +9,10 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-<<<<<<< HEAD
 #include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
-=======
 #include "Tessra/Pages/Common/TitleLineLayout.h"
->>>>>>> look
 #include "Tessra/Pages/Common/ToggleSwitch.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Manager/MiddleElidedLabel.h"

@@ -9,14 +9,9 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-<<<<<<< HEAD
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
-=======
 #include "Tessra/Pages/Common/TitleLineLayout.h"
-#include "Tessra/Pages/Manager/PageFonts.h"
-#include "Tessra/Pages/Manager/PageText.h"
->>>>>>> look
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

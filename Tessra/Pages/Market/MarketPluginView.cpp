@@ -12,11 +12,7 @@
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
-<<<<<<< HEAD
-=======
 #include "Tessra/Pages/Common/TitleLineLayout.h"
-#include "Tessra/Pages/Market/CategorySymbol.h"
->>>>>>> look
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -164,7 +160,6 @@ QWidget* MarketPluginView::makeIcon(int size)
     return icon;
 }
 
-<<<<<<< HEAD
 void MarketPluginView::showIcon()
 {
     const std::string* bytes = modelIcon();
@@ -179,15 +174,12 @@ void MarketPluginView::showIcon()
     icon->show();
 }
 
-void MarketPluginView::addStatePills(QBoxLayout* line)
-=======
 TitleLineLayout* MarketPluginView::makeTitleLine(const QFont& font)
 {
     return new TitleLineLayout(makeElided(displayName(m_source), font, TessraTextTone::primary, 1, "entryName"));
 }
 
 void MarketPluginView::addStatePills(TitleLineLayout* line)
->>>>>>> look
 {
     const TessraColorScheme scheme = TessraAppearance::shared().scheme();
     if (m_model->installation(m_source.id())) {

@@ -62,15 +62,11 @@ private:
     /// The model's icon bytes for the entry; null when it has none.
     [[nodiscard]] const std::string* modelIcon() const;
     [[nodiscard]] QWidget* makeIcon(int size);
-<<<<<<< HEAD
     /// Replaces the icon when the model's bytes for the entry differ from those shown.
     void showIcon();
-    void addStatePills(QBoxLayout* line);
-=======
     /// The name's one-line title line, for its pills to follow.
     [[nodiscard]] TitleLineLayout* makeTitleLine(const QFont& font);
     void addStatePills(TitleLineLayout* line);
->>>>>>> look
     void addRiskBadges(QBoxLayout* line, const std::vector<PluginPermissionDeclaration>& summary);
     [[nodiscard]] QWidget* makeActionArea();
 

@@ -3,11 +3,8 @@
 #include "InterfaceKit/TessraUICore/PerceivedErrorCard.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
-<<<<<<< HEAD
-#include "Tessra/Pages/Common/PageText.h"
-=======
 #include "Tessra/Pages/Common/PageRules.h"
->>>>>>> look
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Tool/BuiltinToolPages.h"
 #include "Tessra/Pages/Tool/NativePluginPage.h"

@@ -30,7 +30,7 @@
 namespace tessra {
 namespace {
 
-[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication);
+[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication(&TessraStyle::install));
 
 using Decoding = PluginIconView::Decoding;
 using test::grabImage;

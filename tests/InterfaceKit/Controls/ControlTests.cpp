@@ -19,7 +19,7 @@
 namespace tessra {
 namespace {
 
-[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication);
+[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication(&TessraStyle::install));
 
 using test::brightness;
 using test::grabImage;

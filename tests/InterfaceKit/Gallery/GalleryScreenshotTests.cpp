@@ -10,7 +10,7 @@
 namespace tessra {
 namespace {
 
-[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication);
+[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication(&TessraStyle::install));
 
 class GalleryTest : public test::KitTest {};
 

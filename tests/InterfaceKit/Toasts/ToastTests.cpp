@@ -17,7 +17,7 @@
 namespace tessra {
 namespace {
 
-[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication);
+[[maybe_unused]] const auto* const offscreen = ::testing::AddGlobalTestEnvironment(new test::OffscreenApplication(&TessraStyle::install));
 
 using namespace std::chrono_literals;
 using Style = TessraToast::Style;
