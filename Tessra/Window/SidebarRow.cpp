@@ -1,5 +1,6 @@
 #include "Tessra/Window/SidebarRow.h"
 
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
@@ -62,9 +63,9 @@ void SidebarRow::setImageData(const std::optional<std::string>& imageData)
     if (imageData == m_imageData)
         return;
     m_imageData = imageData;
-    QImage image;
-    if (imageData)
-        image.loadFromData(reinterpret_cast<const uchar*>(imageData->data()), static_cast<int>(imageData->size()));
+    // The bytes come from repositories: the kit's decoder refuses what is not a small picture.
+    const QImage image =
+        imageData ? PluginIconView::decode(QByteArray::fromStdString(*imageData)).image : QImage();
     if (image.isNull()) {
         m_image = QPixmap();
         m_symbol->show();

@@ -1,5 +1,6 @@
 #include "tests/Tessra/Window/RootViewFixture.h"
 
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "TessraCore/Foundation/L10n.h"
 
@@ -106,6 +107,15 @@ TEST_F(RootViewTest, AToolRowShowsItsCachedIconElseItsSymbol)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     square.save(&buffer, "PNG");
+    // A picture over the kit's side limit, and a vector picture, come from no trusted place.
+    QImage huge(PluginIconView::kMaximumSide + 1, 1, QImage::Format_ARGB32);
+    huge.fill(Qt::red);
+    QByteArray hugePNG;
+    QBuffer hugeBuffer(&hugePNG);
+    hugeBuffer.open(QIODevice::WriteOnly);
+    huge.save(&hugeBuffer, "PNG");
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                            "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>";
     struct Case {
         const char* name;
         std::optional<std::string> iconData;
@@ -114,6 +124,8 @@ TEST_F(RootViewTest, AToolRowShowsItsCachedIconElseItsSymbol)
     const Case cases[] = {
         {"an image that decodes", png.toStdString(), true},
         {"bytes that are no image", "not an image", false},
+        {"a picture larger than the kit decodes", hugePNG.toStdString(), false},
+        {"a vector picture", svg, false},
         {"no icon at all", std::nullopt, false},
     };
     for (const Case& test : cases) {
