@@ -444,7 +444,7 @@ TEST_F(RootViewTest, ScreenshotOfTheWindow)
         showAndSettle();
         model().toasts().success(QStringLiteral("Notes 1.0.0"), 30);
         handleEventsUntil([] { return false; }, 400);
-        EXPECT_FALSE(saveScreenshot(window(), "main-window").isEmpty());
+        EXPECT_FALSE(saveScreenshot(window(), "root-view").isEmpty());
         destroyWindows();
     });
 }
