@@ -1,4 +1,5 @@
 #include "TessraBuiltins/Catalog/MultiAppPlugin.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppDate.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/HostEnvironment.h"
@@ -239,7 +240,14 @@ TEST_F(MultiAppCommandsTest, ApplicationsAreScannedAndInspectedByPath)
     const fs::path bundle = makeBundle(m_root / "apps/Foo.app", "com.example.foo", "2.0", "200");
     const auto info = run("multiapp.app.info", {bundle.string()});
     EXPECT_EQ(info.message, "Foo 2.0 (200)");
-    const auto inspection = MultiAppService(data()).inspection(bundle.string());
+    auto inspection = MultiAppService(data()).inspection(bundle.string());
+    // Each reading stamps its own discovery time, which a slow run can carry into the next second.
+    const auto* reportedAt = info.data->objectValue()->at("application").objectValue()->at("discoveredAt").stringValue();
+    ASSERT_NE(reportedAt, nullptr);
+    const auto discoveredAt = MultiAppDate::parse(*reportedAt);
+    ASSERT_TRUE(discoveredAt.has_value());
+    EXPECT_LE(*discoveredAt, inspection.application.discoveredAt);
+    inspection.application.discoveredAt = *discoveredAt;
     EXPECT_EQ(info.data, JSONValue::encode(inspection, false));
 
     const auto inspect = run("multiapp.inspect", {bundle.string()});
