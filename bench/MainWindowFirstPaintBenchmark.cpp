@@ -2,12 +2,11 @@
 // 50 installed plug-ins: the model with its container and start-up load, the sidebar
 // and the first page. Against a bare Qt window shown and painted in the same run.
 // Runs on the X server of DISPLAY (xcb), offscreen without one.
-#include "Platform/Qt/QtMainQueue.h"
 #include "Tessra/Window/RootView.h"
 #include "Tessra/Window/StandardWindowContent.h"
-#include "TessraCore/Foundation/MainQueue.h"
 
 #include "bench/InstalledDataRoot.h"
+#include "bench/WindowBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,16 +98,5 @@ BENCHMARK(BM_BareWindowFirstPaintReference)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
-    // The model reads its data root and repository address from the environment; the
-    // start-up refresh that follows the first paint meets a closed local port.
-    setenv("TESSRA_HOME", bench::dataRoot().paths.root().c_str(), 1);
-    setenv("TESSRA_API_BASE", "http://127.0.0.1:9", 1);
-    QApplication application(argc, argv);
-    MainQueue::install(std::make_shared<QtMainQueue>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tessra::bench::runWindowBenchmarks(argc, argv);
 }

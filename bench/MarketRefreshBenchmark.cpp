@@ -7,16 +7,15 @@
 // new bytes for every icon, as the first refresh of a start does. A last measurement is
 // what one announcement of icons costs the window. Runs on the X server of DISPLAY
 // (xcb), offscreen without one.
-#include "Platform/Qt/QtMainQueue.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Window/RootView.h"
 #include "Tessra/Window/StandardWindowContent.h"
 #include "TessraCore/Foundation/JSONCoding.h"
-#include "TessraCore/Foundation/MainQueue.h"
 #include "TessraCore/Repository/RepositoryCatalog.h"
 #include "TessraCore/Repository/RepositoryConfigStore.h"
 
 #include "bench/InstalledDataRoot.h"
+#include "bench/WindowBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -303,16 +302,5 @@ BENCHMARK(BM_ReadIconFilesReference)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
-    // The model reads its data root and repository address from the environment; the
-    // default repository meets a closed local port.
-    setenv("TESSRA_HOME", bench::dataRoot().paths.root().c_str(), 1);
-    setenv("TESSRA_API_BASE", "http://127.0.0.1:9", 1);
-    QApplication application(argc, argv);
-    MainQueue::install(std::make_shared<QtMainQueue>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tessra::bench::runWindowBenchmarks(argc, argv);
 }
