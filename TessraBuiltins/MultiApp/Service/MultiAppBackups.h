@@ -22,7 +22,8 @@ class MultiAppService;
 /// Backups of instances into `Backups/<instance UUID>/<yyyyMMdd-HHmmss>/` with a
 /// manifest, their listing, restore after a safety backup, rollback of a clone to an
 /// older version folder, and the update policy. Synchronous; copies may run tools for
-/// up to 20 s per folder. Restore and rollback hold the instance's lock for their run.
+/// up to 20 s per folder. Restore, rollback and a backup of an instance by its id hold
+/// the instance's lock for their run.
 class MultiAppBackups final {
 public:
     /// The clock, the name suffixes and the file operations, replaceable for tests.
