@@ -65,10 +65,6 @@ public:
     /// Throws the store's write error.
     void setUpdatePolicy(MultiAppInstanceUpdatePolicy policy, const std::optional<Uuid>& instanceID);
 
-    /// Whether a process of the instance runs, as the service's functions find it; an
-    /// instance counts as running when the service has no way to look.
-    [[nodiscard]] static bool hasRunningProcess(const MultiAppService& service, const MultiAppInstance& instance);
-
 private:
     [[nodiscard]] std::filesystem::path makeBackupFolder(const std::filesystem::path& parent, TimePoint time) const;
     /// Switches `Current` after a restore when the version it names is not the backup's,
