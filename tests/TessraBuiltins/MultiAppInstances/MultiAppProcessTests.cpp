@@ -267,7 +267,7 @@ TEST(MultiAppProcesses, TheRunningStateIsTheOneAnswerOfTheServicesFunctions)
     EXPECT_FALSE(service.launchInstance(idle.id, {}, true).isRunning);
 
     functions.isRunning = {};
-    const MultiAppService unbound(home.folder / "data", functions, ToolPaths());
+    MultiAppService unbound(home.folder / "data", functions, ToolPaths());
     EXPECT_TRUE(unbound.isRunning(idle)) << "an instance that cannot be looked at counts as running";
 }
 
