@@ -87,8 +87,9 @@ void LauncherControl::ensureLauncherRunning()
         return;
     const fs::path launcher = launcherAppURL();
     // The bundle's folder alone starts nothing: its executable must be there to run.
+    const fs::path executable = launcherExecutable();
     std::error_code error;
-    if (!fs::is_regular_file(launcherExecutable(), error) || ::access(launcherExecutable().c_str(), X_OK) != 0)
+    if (!fs::is_regular_file(executable, error) || ::access(executable.c_str(), X_OK) != 0)
         return;
 
     *m_launchPending = true;
