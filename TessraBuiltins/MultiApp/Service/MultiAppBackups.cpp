@@ -138,12 +138,6 @@ MultiAppBackups::MultiAppBackups(MultiAppService& service, Options options)
 {
 }
 
-bool MultiAppBackups::hasRunningProcess(const MultiAppService& service, const MultiAppInstance& instance)
-{
-    const auto& isRunning = service.functions().isRunning;
-    return !isRunning || isRunning(instance);
-}
-
 MultiAppBackups::BackupFolder MultiAppBackups::makeBackupFolder(const fs::path& parent, TimePoint time) const
 {
     fs::create_directories(parent);
@@ -308,7 +302,7 @@ MultiAppRestoreResult MultiAppBackups::restoreBackup(const Uuid& backupID, bool 
     if (!entryExists(backupFolder))
         throw MultiAppError::backupFailed("备份目录不存在：" + backupFolder.string());
     MultiAppInstance instance = m_service.instance(record.instanceID);
-    if (hasRunningProcess(m_service, instance))
+    if (m_service.isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先停止后再恢复。");
     if (restoreData && !record.includesData)
         throw MultiAppError::backupFailed("该备份未包含用户数据，不能恢复数据。");
@@ -383,7 +377,7 @@ MultiAppUpdateRecord MultiAppBackups::rollbackInstance(const Uuid& instanceID)
     MultiAppInstance instance = m_service.instance(instanceID);
     if (instance.engine != MultiAppEngine::clone)
         throw MultiAppError::incompatible(std::string(localizedName(instance.engine)) + " 引擎没有可回滚的应用版本。");
-    if (hasRunningProcess(m_service, instance))
+    if (m_service.isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先退出后再回滚。");
     const MultiAppInstanceLock lock = m_service.lockInstance(instanceID);
     instance = m_service.instance(instanceID);

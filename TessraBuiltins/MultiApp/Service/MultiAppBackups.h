@@ -69,10 +69,6 @@ public:
     /// Throws the store's write error.
     void setUpdatePolicy(MultiAppInstanceUpdatePolicy policy, const std::optional<Uuid>& instanceID);
 
-    /// Whether a process of the instance runs, as the service's functions find it; an
-    /// instance counts as running when the service has no way to look.
-    [[nodiscard]] static bool hasRunningProcess(const MultiAppService& service, const MultiAppInstance& instance);
-
     /// Undoes an unsaved restore from its journal: each moved-in entry goes, each aside
     /// goes back, `Current` names what it named before, the work folder goes. Never throws.
     static void undoRestore(const MultiAppRestoreJournal& journal) noexcept;

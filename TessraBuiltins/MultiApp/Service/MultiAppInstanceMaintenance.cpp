@@ -4,7 +4,6 @@
 #include "Platform/NoReplaceRename.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
-#include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/UnicodeText.h"
@@ -131,7 +130,7 @@ void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, 
 void MultiAppInstanceMaintenance::removeInstance(const Uuid& id, bool backupFirst, bool keepData)
 {
     MultiAppInstance instance = m_service.instance(id);
-    if (MultiAppBackups::hasRunningProcess(m_service, instance))
+    if (m_service.isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先停止后再删除。");
     {
         const MultiAppInstanceLock lock = m_service.lockInstance(id);

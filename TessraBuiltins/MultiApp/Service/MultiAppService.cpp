@@ -24,6 +24,7 @@
 #include "TessraCore/Foundation/NaturalOrder.h"
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Foundation/UnicodeText.h"
+#include "TessraCore/Package/Hashing.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -124,6 +125,23 @@ DoctorCheck writableCheck(const MultiAppStore& store)
         check.detail = error.what();
     }
     return check;
+}
+
+/// Version folder names stay well within a file name's 255 bytes.
+constexpr std::size_t kMaximumVersionNameBytes = 100;
+constexpr std::size_t kVersionDigestDigits = 8;
+
+/// `name` when it fits the limit; else its start, cut at a UTF-8 boundary, then "-" and
+/// the first digits of the SHA-256 of `whole`, so two long versions never share a folder.
+std::string withinNameLimit(std::string name, const std::string& whole)
+{
+    if (name.size() <= kMaximumVersionNameBytes)
+        return name;
+    std::size_t cut = kMaximumVersionNameBytes - 1 - kVersionDigestDigits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+        --cut;
+    name.resize(cut);
+    return name + "-" + Hashing::sha256Hex(whole).substr(0, kVersionDigestDigits);
 }
 
 } // namespace
@@ -411,7 +429,7 @@ std::string MultiAppService::versionDirectoryName(std::string_view version, std:
             break;
         c = '-';
     }
-    return name;
+    return withinNameLimit(std::move(name), build.empty() ? std::string(version) : std::string(version) + "-" + std::string(build));
 }
 
 void MultiAppService::copyApplication(const fs::path& source, const fs::path& destination) const
@@ -598,9 +616,8 @@ MultiAppInstance MultiAppService::rebundleInstance(const Uuid& id)
 
 MultiAppUpdater MultiAppService::updater()
 {
-    // An instance whose processes cannot be looked at counts as running.
     return MultiAppUpdater(*this, MultiAppUpdater::Hooks{
-        [this](const MultiAppInstance& instance) { return !m_functions.isRunning || m_functions.isRunning(instance); },
+        [this](const MultiAppInstance& instance) { return isRunning(instance); },
         [this](const MultiAppInstance& instance) { return backup(instance, std::nullopt, false); },
     });
 }
@@ -670,9 +687,10 @@ MultiAppStopResult MultiAppService::stopInstance(const Uuid& id)
     return MultiAppInstanceProcesses(*this).stop(id);
 }
 
-bool MultiAppService::isRunning(const MultiAppInstance& instance)
+bool MultiAppService::isRunning(const MultiAppInstance& instance) const
 {
-    return MultiAppInstanceProcesses(*this).isRunning(instance);
+    // An instance whose processes cannot be looked at counts as running.
+    return !m_functions.isRunning || m_functions.isRunning(instance);
 }
 
 MultiAppStatusSnapshot MultiAppService::status()

@@ -132,7 +132,9 @@ public:
     [[nodiscard]] static bool containerExists(std::string_view bundleIdentifier);
     /// `~/Library/Containers/<id>/Data/Library/Application Support/Tessra/<first 8 digits of the UUID>`.
     [[nodiscard]] static std::filesystem::path containerDataDirectory(std::string_view bundleIdentifier, const Uuid& instanceID);
-    /// A folder name for a version and build that can stand as one path component.
+    /// A folder name for a version and build that can stand as one path component, at
+    /// most 100 bytes: a longer one is cut at a UTF-8 boundary and ends with "-" and the
+    /// first 8 hex digits of the SHA-256 of the version and build ("<version>-<build>").
     [[nodiscard]] static std::string versionDirectoryName(std::string_view version, std::string_view build);
     /// Copies a bundle with `ditto` (modes, times and links kept), else in-process after
     /// clearing what the tool left. Throws `std::filesystem::filesystem_error`.
@@ -199,7 +201,9 @@ public:
     [[nodiscard]] MultiAppProcessManager processManager() const;
     MultiAppLaunchResult launchInstance(const Uuid& id, const std::vector<std::string>& arguments, bool dryRun);
     MultiAppStopResult stopInstance(const Uuid& id);
-    [[nodiscard]] bool isRunning(const MultiAppInstance& instance);
+    /// Whether a process of the instance runs, by `Functions::isRunning`: the one answer
+    /// launch, status, backups, removal and updates share (unbound, true).
+    [[nodiscard]] bool isRunning(const MultiAppInstance& instance) const;
     [[nodiscard]] MultiAppStatusSnapshot status();
     /// A Launchpad applet in `~/Applications` that starts the instance.
     FileUrl addToLaunchpad(const Uuid& instanceID);
