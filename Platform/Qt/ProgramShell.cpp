@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Qt/QtMainQueue.h"
+#include "Platform/Qt/QtWorkspace.h"
 #include "Platform/Shell/InstanceChannel.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Platform/SystemLog.h"
@@ -49,6 +50,8 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
     QCoreApplication::setApplicationName(QString::fromStdString(identity.applicationName));
     m_queue = std::make_shared<QtMainQueue>();
     m_previousQueue = MainQueue::install(m_queue);
+    m_previousWorkspace = Workspace::install(std::make_shared<QtWorkspace>());
+    m_workspaceInstalled = true;
     m_instance->listen([this](const std::string& message) {
         if (message == kReopenMessage) {
             if (m_reopenHandler)
@@ -63,6 +66,8 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
 ProgramShell::~ProgramShell()
 {
     m_instance.reset();
+    if (m_workspaceInstalled)
+        Workspace::install(m_previousWorkspace);
     if (m_queue)
         MainQueue::install(m_previousQueue);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Workspace.h"
 
 #include <chrono>
 #include <functional>
@@ -19,7 +20,8 @@ class MainQueue;
 /// The common start of both programs. It claims the program's single instance first;
 /// a later instance hands its URL arguments to the running one and makes no
 /// application. The first one makes the QApplication with the settings names, installs
-/// the Qt main queue before anything can post, and listens for URLs. Main thread.
+/// the Qt main queue before anything can post and the Qt workspace right after it, and
+/// listens for URLs. Main thread.
 class ProgramShell final {
 public:
     struct Identity {
@@ -78,6 +80,8 @@ private:
     std::unique_ptr<QApplication> m_application;
     std::shared_ptr<QtMainQueue> m_queue;
     std::shared_ptr<MainQueue> m_previousQueue;
+    std::shared_ptr<Workspace::Implementation> m_previousWorkspace;
+    bool m_workspaceInstalled = false;
     SingleInstance::Handler m_handler;
     std::function<void()> m_reopenHandler;
     int m_forwardingStatus = 0;
