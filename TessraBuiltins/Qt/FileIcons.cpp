@@ -1,0 +1,79 @@
+#include "TessraBuiltins/Qt/FileIcons.h"
+
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/TessraSymbols.h"
+#include "Platform/Bundle/Bundle.h"
+#include "TessraBuiltins/BundleInfo.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QString>
+
+#include <optional>
+#include <system_error>
+
+namespace tessra::FileIcons {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isBundle(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+/// The bytes of a regular file up to the kit's limit; none for anything else or more.
+std::optional<QByteArray> readPicture(const fs::path& file)
+{
+    std::error_code error;
+    // Only a regular file is opened: a FIFO or a device would block or never end.
+    if (!fs::is_regular_file(file, error))
+        return std::nullopt;
+    QFile input(QString::fromStdString(file.string()));
+    if (!input.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = input.read(PluginIconView::kMaximumFileBytes + 1);
+    if (bytes.size() > PluginIconView::kMaximumFileBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+QImage decoded(const fs::path& file, int pixelSide)
+{
+    const PluginIconView::Result result = PluginIconView::decode(readPicture(file));
+    if (result.decoding != PluginIconView::Decoding::decoded || result.image.isNull())
+        return {};
+    return result.image.scaled(pixelSide, pixelSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QImage image(const fs::path& path, int pixelSide)
+{
+    if (pixelSide <= 0)
+        return {};
+    if (isBundle(path)) {
+        const std::optional<fs::path> icon = BundleInfo::iconFile(Bundle::infoDictionary(path), path);
+        return icon ? decoded(*icon, pixelSide) : QImage();
+    }
+    return decoded(path, pixelSide);
+}
+
+QIcon typeIcon(const fs::path& path)
+{
+    // The theme folders are made findable once, as the kit's symbols do.
+    [[maybe_unused]] static const bool themeInstalled = (TessraSymbols::installIconTheme(), true);
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        const bool bundle = path.extension() == ".app" || fs::exists(path / "Contents/Info.plist", error);
+        return QIcon::fromTheme(bundle ? QStringLiteral("application-x-executable") : QStringLiteral("folder"));
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path.string()), QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    return icon;
+}
+
+} // namespace tessra::FileIcons
