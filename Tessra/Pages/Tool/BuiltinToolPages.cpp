@@ -38,8 +38,8 @@ bool BuiltinToolPages::isTablePage(std::string_view identifier)
     return false;
 }
 
-QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel*, const std::function<void()>&,
-                                    QWidget* parent)
+QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel*, PageToolbar*,
+                                    const std::function<void()>&, QWidget* parent)
 {
     if (!isTablePage(identifier))
         return nullptr;
