@@ -3,9 +3,11 @@
 #include "InterfaceKit/TessraUICore/PluginIconView.h"
 #include "InterfaceKit/TessraUICore/TessraSymbols.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Desktop/DesktopEntryIndex.h"
 #include "TessraBuiltins/BundleInfo.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QString>
 
@@ -21,6 +23,39 @@ bool isBundle(const fs::path& path)
 {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+bool isDesktopEntry(const fs::path& path)
+{
+    std::error_code error;
+    return path.extension() == ".desktop" && fs::is_regular_file(path, error);
+}
+
+/// The entry's `Icon`, when there is one; its language does not change the icon.
+std::string entryIcon(const fs::path& path)
+{
+    const std::optional<DesktopEntry> entry = DesktopEntryIndex::entry(path, "en");
+    return entry ? entry->icon : std::string();
+}
+
+/// A desktop entry's icon file: a local system file, which may be SVG, so every format Qt
+/// reads is taken, drawn at the asked size (an image reader, since a QIcon's pixmaps belong
+/// to the main thread).
+QImage entryImage(const fs::path& path, int pixelSide)
+{
+    const std::optional<DesktopEntry> entry = DesktopEntryIndex::entry(path, "en");
+    if (!entry || !entry->hasIconFile())
+        return {};
+    std::error_code error;
+    if (!fs::is_regular_file(entry->icon, error))
+        return {};
+    QImageReader reader(QString::fromStdString(entry->icon));
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty())
+        reader.setScaledSize(size.scaled(pixelSide, pixelSide, Qt::KeepAspectRatio));
+    else
+        reader.setScaledSize(QSize(pixelSide, pixelSide));
+    return reader.read();
 }
 
 /// The bytes of a regular file up to the kit's limit; none for anything else or more.
@@ -57,6 +92,8 @@ QImage image(const fs::path& path, int pixelSide)
         const std::optional<fs::path> icon = BundleInfo::iconFile(Bundle::infoDictionary(path), path);
         return icon ? decoded(*icon, pixelSide) : QImage();
     }
+    if (isDesktopEntry(path))
+        return entryImage(path, pixelSide);
     return decoded(path, pixelSide);
 }
 
@@ -68,6 +105,16 @@ QIcon typeIcon(const fs::path& path)
     if (fs::is_directory(path, error)) {
         const bool bundle = path.extension() == ".app" || fs::exists(path / "Contents/Info.plist", error);
         return QIcon::fromTheme(bundle ? QStringLiteral("application-x-executable") : QStringLiteral("folder"));
+    }
+    if (isDesktopEntry(path)) {
+        // A theme name is looked up by name; an icon file is the picture's business.
+        const std::string name = entryIcon(path);
+        if (!name.empty() && name.front() != '/') {
+            const QIcon themed = QIcon::fromTheme(QString::fromStdString(name));
+            if (!themed.isNull())
+                return themed;
+        }
+        return QIcon::fromTheme(QStringLiteral("application-x-executable"));
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path.string()), QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName());

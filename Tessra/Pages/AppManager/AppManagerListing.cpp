@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace tessra::AppManagerListing {
 namespace {
@@ -32,25 +33,23 @@ std::string_view trimmedHorizontalSpace(std::string_view text) noexcept
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
+    // One pass: the text runs from the first character that is not horizontal space to the
+    // end of the last one (an invalid sequence counts as text).
+    std::optional<int32_t> first;
+    int32_t last = 0;
+    for (int32_t offset = 0; offset < length;) {
+        const int32_t begin = offset;
         UChar32 character = 0;
-        U8_NEXT(bytes, next, length, character);
-        if (character < 0 || !isHorizontalSpace(character))
-            break;
-        start = next;
+        U8_NEXT(bytes, offset, length, character);
+        if (character >= 0 && isHorizontalSpace(character))
+            continue;
+        if (!first)
+            first = begin;
+        last = offset;
     }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 character = 0;
-        U8_PREV(bytes, start, previous, character);
-        if (character < 0 || !isHorizontalSpace(character))
-            break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    if (!first)
+        return {};
+    return text.substr(static_cast<std::size_t>(*first), static_cast<std::size_t>(last - *first));
 }
 
 std::vector<ManagedApplication> displayed(const std::vector<ManagedApplication>& applications, bool includeSystem,

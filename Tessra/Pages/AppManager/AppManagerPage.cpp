@@ -272,9 +272,11 @@ QPixmap AppManagerPage::iconFor(const std::string& path, int side)
                     iconArrived(path);
             });
     }
-    const QIcon type = FileIcons::typeIcon(path);
-    if (!type.isNull())
-        return type.pixmap(QSize(side, side), ratio);
+    auto type = m_typeIcons.find(path);
+    if (type == m_typeIcons.end())
+        type = m_typeIcons.emplace(path, FileIcons::typeIcon(path)).first;
+    if (!type->second.isNull())
+        return type->second.pixmap(QSize(side, side), ratio);
     return TessraSymbols::icon(QStringLiteral("app.dashed")).pixmap(QSize(side, side), ratio);
 }
 

@@ -4,6 +4,7 @@
 #include "Tessra/Pages/AppManager/AppManagerListing.h"
 #include "TessraBuiltins/AppManager/ManagedApplication.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -97,6 +98,8 @@ private:
     /// Decoded pictures by path (a null one when the file has none), and those on their way.
     std::map<std::string, QImage> m_icons;
     std::set<std::string> m_decoding;
+    /// The type icons by path, looked up once each.
+    std::map<std::string, QIcon> m_typeIcons;
 
     QLineEdit* m_search = nullptr;
     QAbstractButton* m_systemToggle = nullptr;

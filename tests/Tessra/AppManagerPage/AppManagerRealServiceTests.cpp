@@ -14,6 +14,7 @@
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 
 #include "tests/Support/BundleFixture.h"
+#include "tests/Support/DesktopEntryFixture.h"
 #include "tests/Support/FakeFileManager.h"
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/Quarantine.h"
@@ -37,7 +38,9 @@ namespace fs = std::filesystem;
 /// ~/Applications whose program leaves a marker when it runs.
 class AppManagerRealServiceTest : public WindowTest {
 protected:
-    ScopedUserFolders user;
+    // A desktop of the test's own, its system folder empty unless a test writes there.
+    DesktopEntryFixture desktop;
+    ScopedUserFolders& user = desktop.user;
     // A repair that needed administrator rights would be cancelled, never prompted.
     ScopedEnvironmentVariable noPrompt{"TESSRA_STANDIN_ADMIN", "cancel"};
     FakeModel model = makeModel();
@@ -56,11 +59,11 @@ protected:
     }
     ~AppManagerRealServiceTest() override { SecurityFixLaunch::setConfirmer({}); }
 
-    AppManagerRow& openPage()
+    AppManagerRow& openPage(int cards = 1)
     {
         page = new AppManagerPage(model.model.get(), nullptr);
         showInWindow(page);
-        EXPECT_TRUE(handleEventsUntil([&] { return !page->isLoading() && page->cardGrid()->count() == 1; }));
+        EXPECT_TRUE(handleEventsUntil([&] { return !page->isLoading() && page->cardGrid()->count() == cards; }));
         AppManagerRow* card = page->cardAt(0);
         EXPECT_NE(card, nullptr);
         EXPECT_EQ(card->app().path, bundle.string());
@@ -166,8 +169,30 @@ TEST_F(AppManagerRealServiceTest, RevealReachesTheFileManagerThroughTheQtWorkspa
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(AppManagerRealServiceTest, ADesktopEntryCardOpensLikeABundlesCard)
+{
+    const fs::path entryMarker = user.folder / "entry-ran";
+    const fs::path program = user.folder / "entry-program";
+    writeExecutable(program, "#!/bin/sh\ntouch '" + entryMarker.string() + "'\n");
+    DesktopEntryFixture::writeEntry(desktop.userApplications, "zeta-tool.desktop",
+                                    "Name=Zeta Tool\nExec=" + program.string() + "\n");
+    openPage(2);
+    AppManagerRow* entryCard = nullptr;
+    for (int index = 0; index < 2; ++index) {
+        if (page->cardAt(index)->app().kind == ManagedApplication::Kind::desktopEntry)
+            entryCard = page->cardAt(index);
+    }
+    ASSERT_NE(entryCard, nullptr);
+    EXPECT_EQ(entryCard->app().name, "Zeta Tool");
+    EXPECT_FALSE(entryCard->app().isSystem) << "the user's own entry shows without the system toggle";
+    press(*entryCard, "action.open");
+    EXPECT_TRUE(handleEventsUntil([&] { return fs::exists(entryMarker); }));
+}
+
 TEST_F(AppManagerRealServiceTest, FileIconsDecodeOnlyWhatIsSafeAndSmall)
 {
+    // The icon themes are the machine's, found through the system data folders.
+    const ScopedEnvironmentVariable themes{"XDG_DATA_DIRS", (desktop.system / "share").string() + ":/usr/share"};
     const QImage icon = FileIcons::image(bundle, 32);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(32, 32));
@@ -190,6 +215,19 @@ TEST_F(AppManagerRealServiceTest, FileIconsDecodeOnlyWhatIsSafeAndSmall)
     writeFile(picture, pngBytes(128));
     EXPECT_EQ(FileIcons::image(picture, 48).size(), QSize(48, 48));
     EXPECT_FALSE(FileIcons::typeIcon(user.folder.path()).isNull());
+
+    // A desktop entry's icon file is a system file: SVG is drawn too. A theme name is the type icon's.
+    const fs::path svg = user.folder / "entry-icon.svg";
+    writeFile(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" fill=\"red\"/></svg>");
+    const fs::path withFile = DesktopEntryFixture::writeEntry(desktop.userApplications, "drawn.desktop",
+                                                              "Name=Drawn\nExec=/bin/true\nIcon=" + svg.string() + "\n");
+    const QImage drawn = FileIcons::image(withFile, 32);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.size(), QSize(32, 32));
+    const fs::path themed = DesktopEntryFixture::writeEntry(desktop.userApplications, "themed.desktop",
+                                                            "Name=Themed\nExec=/bin/true\nIcon=folder\n");
+    EXPECT_TRUE(FileIcons::image(themed, 32).isNull());
+    EXPECT_EQ(FileIcons::typeIcon(themed).name(), QStringLiteral("folder"));
 }
 
 } // namespace
