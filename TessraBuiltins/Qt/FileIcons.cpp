@@ -102,8 +102,11 @@ QIcon typeIcon(const fs::path& path)
     // The theme folders are made findable once, as the kit's symbols do.
     [[maybe_unused]] static const bool themeInstalled = (TessraSymbols::installIconTheme(), true);
     std::error_code error;
+    // A name ending in ".app" is a bundle's, whether or not it is there yet.
+    if (path.extension() == ".app")
+        return QIcon::fromTheme(QStringLiteral("application-x-executable"));
     if (fs::is_directory(path, error)) {
-        const bool bundle = path.extension() == ".app" || fs::exists(path / "Contents/Info.plist", error);
+        const bool bundle = fs::exists(path / "Contents/Info.plist", error);
         return QIcon::fromTheme(bundle ? QStringLiteral("application-x-executable") : QStringLiteral("folder"));
     }
     if (isDesktopEntry(path)) {

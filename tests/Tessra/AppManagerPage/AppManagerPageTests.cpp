@@ -13,6 +13,8 @@
 
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
+#include "Platform/PreferredLanguages.h"
+#include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 
 #include "tests/Tessra/AppManagerPage/FakeAppManager.h"
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
@@ -65,7 +67,9 @@ protected:
         auto* column = new QVBoxLayout(root);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* toolbar = new PageToolbar(QStringLiteral("App Manager"), root);
+        // The tool page's title: the plug-in's name in the language of its texts.
+        const auto metadata = PluginLocalizationStore::shared().metadata(AppManagerPlugin::pluginID, PreferredLanguages::current());
+        auto* toolbar = new PageToolbar(QString::fromStdString(metadata ? metadata->name.value_or(std::string()) : std::string()), root);
         column->addWidget(toolbar);
         auto* scroll = new QScrollArea(root);
         scroll->setObjectName(QStringLiteral("toolPage.scroll"));
