@@ -3,6 +3,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Qt/QtWorkspace.h"
+#include "Platform/Qt/X11StartupNotifier.h"
 #include "Platform/Shell/InstanceChannel.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Platform/SystemLog.h"
@@ -51,7 +52,8 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
     m_queue = std::make_shared<QtMainQueue>();
     m_previousQueue = MainQueue::install(m_queue);
     m_previousWorkspace = Workspace::install(std::make_shared<QtWorkspace>());
-    m_workspaceInstalled = true;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_previousStartupNotifier = DesktopEntryLauncher::installStartupNotifier(X11StartupNotifier::connect());
     m_instance->listen([this](const std::string& message) {
         if (message == kReopenMessage) {
             if (m_reopenHandler)
@@ -66,10 +68,11 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
 ProgramShell::~ProgramShell()
 {
     m_instance.reset();
-    if (m_workspaceInstalled)
+    if (m_queue) {
+        DesktopEntryLauncher::installStartupNotifier(m_previousStartupNotifier);
         Workspace::install(m_previousWorkspace);
-    if (m_queue)
         MainQueue::install(m_previousQueue);
+    }
 }
 
 void ProgramShell::forward(const std::filesystem::path& folder, const std::string& bundleIdentifier)

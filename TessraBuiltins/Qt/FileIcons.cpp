@@ -1,5 +1,6 @@
 #include "TessraBuiltins/Qt/FileIcons.h"
 
+#include "InterfaceKit/TessraUICore/DesktopEntryIcon.h"
 #include "InterfaceKit/TessraUICore/PluginIconView.h"
 #include "InterfaceKit/TessraUICore/TessraSymbols.h"
 #include "Platform/Bundle/Bundle.h"
@@ -104,20 +105,15 @@ QIcon typeIcon(const fs::path& path)
     std::error_code error;
     // A name ending in ".app" is a bundle's, whether or not it is there yet.
     if (path.extension() == ".app")
-        return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+        return DesktopEntryIcon::genericApplicationIcon();
     if (fs::is_directory(path, error)) {
         const bool bundle = fs::exists(path / "Contents/Info.plist", error);
-        return QIcon::fromTheme(bundle ? QStringLiteral("application-x-executable") : QStringLiteral("folder"));
+        return bundle ? DesktopEntryIcon::genericApplicationIcon() : QIcon::fromTheme(QStringLiteral("folder"));
     }
     if (isDesktopEntry(path)) {
         // A theme name is looked up by name; an icon file is the picture's business.
         const std::string name = entryIcon(path);
-        if (!name.empty() && name.front() != '/') {
-            const QIcon themed = QIcon::fromTheme(QString::fromStdString(name));
-            if (!themed.isNull())
-                return themed;
-        }
-        return QIcon::fromTheme(QStringLiteral("application-x-executable"));
+        return name.empty() || name.front() == '/' ? DesktopEntryIcon::genericApplicationIcon() : DesktopEntryIcon::icon(name);
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path.string()), QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName());
