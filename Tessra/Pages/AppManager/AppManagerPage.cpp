@@ -83,6 +83,8 @@ AppManagerPage::AppManagerPage(TessraAppModel* model, PageToolbar* toolbar, AppM
     m_grid->setObjectName(QStringLiteral("appManagerGrid"));
     holder->addWidget(m_grid);
     column->addWidget(m_gridHolder);
+    // Given more height than it needs, the page keeps its content at the top.
+    column->addStretch(1);
     refreshList();
 }
 
