@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <functional>
+
 namespace tessra::test {
 namespace {
 
@@ -131,20 +133,31 @@ TEST_F(AppManagerRealServiceTest, AQuarantinedBundleAsksThroughTheRealConfirmerA
     setQuarantine(bundle);
     RepairConfirmer::install();
     AppManagerRow& card = openPage();
-    press(card, "action.open");
-    QMessageBox* box = nullptr;
-    ASSERT_TRUE(handleEventsUntil([&] {
-        box = shownMessageBox();
-        return box != nullptr;
-    }));
-    // Over the active window when there is one; the suite's X server may have none active.
-    EXPECT_EQ(box->windowModality(), box->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    EXPECT_EQ(box->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(box->text().contains(QStringLiteral("Probe"))) << "the title names the application: " << box->text().toStdString();
-    ASSERT_NE(box->defaultButton(), nullptr);
-    EXPECT_EQ(box->defaultButton(), box->escapeButton());
-    box->defaultButton()->click();
-    ASSERT_TRUE(handleEventsUntil([&] { return shownMessageBox() == nullptr; }));
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> decline;
+    } cases[] = {
+        {"Cancel", [](QMessageBox& box) { box.defaultButton()->click(); }},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"the box destroyed", [](QMessageBox& box) { delete &box; }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        press(card, "action.open");
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(handleEventsUntil([&] {
+            box = shownMessageBox();
+            return box != nullptr;
+        }));
+        // Over the active window when there is one; the suite's X server may have none active.
+        EXPECT_EQ(box->windowModality(), box->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("Probe"))) << "the title names the application: " << box->text().toStdString();
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton(), box->escapeButton());
+        test.decline(*box);
+        ASSERT_TRUE(handleEventsUntil([&] { return shownMessageBox() == nullptr; }));
+    }
     QTest::qWait(300);
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(hasQuarantine(bundle));
