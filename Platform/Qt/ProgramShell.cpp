@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Qt/QtMainQueue.h"
+#include "Platform/Qt/QtWorkspace.h"
 #include "Platform/Qt/X11StartupNotifier.h"
 #include "Platform/Shell/InstanceChannel.h"
 #include "Platform/Shell/UrlOpener.h"
@@ -50,6 +51,7 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
     QCoreApplication::setApplicationName(QString::fromStdString(identity.applicationName));
     m_queue = std::make_shared<QtMainQueue>();
     m_previousQueue = MainQueue::install(m_queue);
+    m_previousWorkspace = Workspace::install(std::make_shared<QtWorkspace>());
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         m_previousStartupNotifier = DesktopEntryLauncher::installStartupNotifier(X11StartupNotifier::connect());
     m_instance->listen([this](const std::string& message) {
@@ -68,6 +70,7 @@ ProgramShell::~ProgramShell()
     m_instance.reset();
     if (m_queue) {
         DesktopEntryLauncher::installStartupNotifier(m_previousStartupNotifier);
+        Workspace::install(m_previousWorkspace);
         MainQueue::install(m_previousQueue);
     }
 }

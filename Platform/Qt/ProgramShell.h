@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/DesktopEntryLauncher.h"
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Workspace.h"
 
 #include <chrono>
 #include <functional>
@@ -20,8 +21,9 @@ class MainQueue;
 /// The common start of both programs. It claims the program's single instance first;
 /// a later instance hands its URL arguments to the running one and makes no
 /// application. The first one makes the QApplication with the settings names, installs
-/// the Qt main queue before anything can post, installs the X server's startup
-/// notification for the applications it starts, and listens for URLs. Main thread.
+/// the Qt main queue before anything can post and the Qt workspace right after it,
+/// installs the X server's startup notification for the applications it starts, and
+/// listens for URLs. Main thread.
 class ProgramShell final {
 public:
     struct Identity {
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<QApplication> m_application;
     std::shared_ptr<QtMainQueue> m_queue;
     std::shared_ptr<MainQueue> m_previousQueue;
+    std::shared_ptr<Workspace::Implementation> m_previousWorkspace;
     std::shared_ptr<DesktopEntryLauncher::StartupNotifier> m_previousStartupNotifier;
     SingleInstance::Handler m_handler;
     std::function<void()> m_reopenHandler;
