@@ -1024,8 +1024,10 @@ void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image,
                 // The phase stays `installing` until the process ends.
                 return restartForUpdate();
             } else {
-                setAppUpdatePhase(AppUpdatePhase::failed(L10n::string("appUpdate.manualInstall")));
-                FileManagerReveal().reveal(result.value().dmgURL);
+                // Where the image lies is said whether or not a file manager shows it.
+                const std::filesystem::path& image = result.value().dmgURL;
+                setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.manualInstall", {image.string()})));
+                FileManagerReveal().reveal(image);
             }
             if (done)
                 done();

@@ -16,7 +16,8 @@ namespace tessra {
 using PageText::localized;
 namespace {
 
-constexpr int kWidth = 420;
+// The narrowest the dialog gets; it grows to fit its buttons' texts in every language.
+constexpr int kMinimumWidth = 420;
 
 } // namespace
 
@@ -28,7 +29,7 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     setObjectName(QStringLiteral("uninstallDialog"));
     setWindowTitle(localized("manager.uninstall.title"));
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(kWidth);
+    setMinimumWidth(kMinimumWidth);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -59,6 +60,7 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     buttons->addWidget(m_purge);
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(m_keep, &QPushButton::clicked, this, [this] { done(keepData); });
     connect(m_purge, &QPushButton::clicked, this, [this] { done(purgeData); });

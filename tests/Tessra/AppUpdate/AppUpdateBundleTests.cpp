@@ -150,7 +150,8 @@ TEST(AppUpdateInBundle, ABuildWithoutATeamShowsTheImageToInstallByHand)
     process.kill();
     process.waitForFinished();
     const std::string output = outputOf(process);
-    EXPECT_NE(output.find("phase installing \nphase failed " + L10n::string("appUpdate.manualInstall") + "\n"),
+    // The phase says where the image was saved, whatever the file manager did.
+    EXPECT_NE(output.find("phase installing \nphase failed " + L10n::format("appUpdate.manualInstall", {image.string()}) + "\n"),
               std::string::npos)
         << output;
     EXPECT_EQ(program.bundleVersion(), "1.0.0");
