@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessra {
 
 using PageText::localized;
@@ -29,7 +31,6 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     setObjectName(QStringLiteral("uninstallDialog"));
     setWindowTitle(localized("manager.uninstall.title"));
     setWindowModality(Qt::WindowModal);
-    setMinimumWidth(kMinimumWidth);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -60,7 +61,8 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     buttons->addWidget(m_purge);
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
+    // Never narrower than its buttons in the user's language; the message wraps.
+    setMinimumWidth(std::max(kMinimumWidth, column->minimumSize().width()));
 
     connect(m_keep, &QPushButton::clicked, this, [this] { done(keepData); });
     connect(m_purge, &QPushButton::clicked, this, [this] { done(purgeData); });

@@ -296,6 +296,29 @@ TEST_F(ManagerPageTest, BuiltInPluginsCanBeNeitherSwitchedOffNorUninstalled)
               L10n::format("source.repository", {"official"}));
 }
 
+TEST_F(ManagerPageTest, TheUninstallDialogFitsItsButtonsTextsInBothLanguages)
+{
+    inEachLanguage([&](const std::string&) {
+        ManagerPage& page = openPage();
+        choose(cardOf(page, kNotes), "uninstallAction");
+        UninstallDialog* dialog = page.uninstallDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(dialog->keepDataButton()),
+                                        static_cast<QAbstractButton*>(dialog->purgeDataButton()),
+                                        static_cast<QAbstractButton*>(dialog->cancelButton())}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "the whole text is shown";
+            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())));
+        }
+        EXPECT_GE(dialog->width(), 420);
+        saveScreenshot(*dialog, "uninstall-dialog");
+        click(*dialog->cancelButton());
+        delete &page;
+        model.reset();
+    });
+}
+
 TEST_F(ManagerPageTest, TheSourcePillNamesTheRepositoryAsTheMarketDoes)
 {
     ManagerPage& page = openPage([](FakeServices& services) {
