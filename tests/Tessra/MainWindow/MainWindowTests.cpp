@@ -12,11 +12,13 @@
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 
 #include <set>
 
@@ -146,6 +148,31 @@ TEST_F(MainWindowTest, TheAboutPanelShowsItsTitleTheVersionAndAClosingButton)
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
         EXPECT_TRUE(handleEventsUntil([&] { return window->aboutDialog() == nullptr; }));
     });
+}
+
+TEST_F(MainWindowTest, TheQuitShortcutWorksWhileASheetOrTheAboutPanelIsOpen)
+{
+    auto window = showWindow();
+    QSignalSpy quits(window.get(), &MainWindow::quitRequested);
+    // A window-modal sheet of a page, as the model's sheets and the pages' dialogs are.
+    auto* sheet = new QDialog(&window->rootView());
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->resize(300, 200);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits.count(), 1) << "Ctrl+Q in a sheet";
+    sheet->reject();
+
+    window->showAboutPanel();
+    AboutDialog* panel = window->aboutDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QTest::keyClick(panel->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits.count(), 2) << "Ctrl+Q in the About panel";
 }
 
 } // namespace
