@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialog>
 #include <QDir>
 #include <QSettings>
 #include <QTest>
@@ -284,6 +285,21 @@ TEST_F(AppDelegateTest, TheAppletIsRefreshedOnlyOnceTheWindowIsShown)
     startDelegate();
     EXPECT_EQ(dock.refreshes, 1);
     EXPECT_EQ(windowShown, std::optional<bool>(true));
+}
+
+TEST_F(AppDelegateTest, QuitClosesTheOpenSheetsFirst)
+{
+    auto& started = startDelegate();
+    MainWindow* window = started.mainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(eventuallyWithEvents([&] { return window->rootView().model() != nullptr; }));
+    auto* sheet = new QDialog(&window->rootView());
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    ASSERT_TRUE(eventuallyWithEvents([&] { return sheet->isVisible(); }));
+    window->quitAction()->trigger();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
 }
 
 TEST_F(AppDelegateTest, TheSavedShortcutTogglesTheLauncher)
