@@ -10,6 +10,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Qt/RunAsync.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
+#include "Tessra/Pages/Common/ElidedLabel.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/StorageCleaner/StorageCleanerText.h"
 #include "TessraBuiltins/WindowErrorText.h"
@@ -37,17 +38,6 @@ QString oneLine(const std::string& text)
             character = QChar::ReplacementCharacter;
     }
     return shown;
-}
-
-TessraText* oneLineLabel(const QString& text, const QFont& font, TessraTextTone tone, QWidget* parent)
-{
-    auto* label = new TessraText(text, parent);
-    label->setTextFont(font);
-    label->setTone(tone);
-    label->setMaximumLines(1);
-    label->setToolTip(text);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
 }
 
 /// A row's background: the primary colour at 4 % on rounded corners.
@@ -143,10 +133,10 @@ QWidget* LargeFilesSheet::makeRow(const LargeFile& file, QWidget* parent)
     line->addWidget(new TessraSymbolView(QStringLiteral("doc"), 16, TessraColors::secondaryText, row));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = oneLineLabel(oneLine(file.name), TessraFonts::system(13, QFont::DemiBold), TessraTextTone::primary, row);
+    auto* name = makeElidedLabel(oneLine(file.name), 1, TessraFonts::system(13, QFont::DemiBold), TessraTextTone::primary, row);
     name->setObjectName(QStringLiteral("fileName"));
     names->addWidget(name);
-    auto* path = oneLineLabel(oneLine(file.path), TessraFonts::caption(), TessraTextTone::secondary, row);
+    auto* path = makeElidedLabel(oneLine(file.path), 1, TessraFonts::caption(), TessraTextTone::secondary, row);
     path->setObjectName(QStringLiteral("filePath"));
     names->addWidget(path);
     line->addLayout(names, 1);

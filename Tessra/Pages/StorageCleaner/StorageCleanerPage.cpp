@@ -11,6 +11,7 @@
 #include "Platform/Qt/RunBounded.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
+#include "Tessra/Pages/Common/ElidedLabel.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/StorageCleaner/CleanerConfirmDialog.h"
@@ -362,13 +363,8 @@ QWidget* StorageCleanerPage::makeRow(const CleanerTarget& target, QWidget* paren
     labels->addWidget(check);
     const QString paths = joinedPaths(target);
     if (!paths.isEmpty()) {
-        auto* shown = new TessraText(paths, row);
+        TessraText* shown = makeElidedLabel(paths, 1, TessraFonts::caption(), TessraTextTone::secondary, row);
         shown->setObjectName(QStringLiteral("targetPaths"));
-        shown->setTextFont(TessraFonts::caption());
-        shown->setTone(TessraTextTone::secondary);
-        shown->setMaximumLines(1);
-        shown->setToolTip(paths);
-        shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         // Under the check box's title, past its indicator.
         shown->setContentsMargins(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
                                       check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check),

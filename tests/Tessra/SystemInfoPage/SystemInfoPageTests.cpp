@@ -11,6 +11,7 @@
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 
 #include "tests/Support/ImageFixture.h"
+#include "tests/Tessra/WindowSupport/ToolPageFrame.h"
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -76,32 +77,18 @@ protected:
     /// (the last one again once they run out).
     SystemInfoPage& openPage(std::vector<SystemInfoSnapshot> snapshots, QSize size = {1180, 900})
     {
-        auto* root = new QWidget;
-        auto* column = new QVBoxLayout(root);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* toolbar = new PageToolbar(QStringLiteral("System"), root);
-        column->addWidget(toolbar);
-        auto* scroll = new QScrollArea(root);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* stack = new QWidget;
-        auto* inner = new QVBoxLayout(stack);
-        inner->setContentsMargins(22, 22, 22, 22);
+        ToolPageFrame frame(QStringLiteral("System"));
         TessraAppModel* shown = model.model.get();
         page = new SystemInfoPage(
-            toolbar,
+            frame.toolbar(),
             [shown] { shown->setSelection(TessraAppModel::Selection::tool(std::string(StorageCleanerPlugin::pluginID))); },
             [this, snapshots = std::move(snapshots)] {
                 const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(collections), snapshots.size() - 1);
                 ++collections;
                 return snapshots[index];
             },
-            stack);
-        inner->addWidget(page);
-        inner->addStretch(1);
-        scroll->setWidget(stack);
-        column->addWidget(scroll, 1);
-        window = &showInWindow(root, size);
+            frame.pageParent());
+        window = &showInWindow(frame.place(page), size);
         return *page;
     }
 
