@@ -6,6 +6,8 @@
 #include "Tessra/Pages/StorageCleaner/CleanerConfirmDialog.h"
 #include "Tessra/Pages/StorageCleaner/LargeFilesSheet.h"
 #include "Tessra/Pages/StorageCleaner/StorageCleanerPage.h"
+#include "Tessra/Pages/Tool/BuiltinToolPages.h"
+#include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "Platform/Files/PrivateTemporaryDirectory.h"
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/StorageCleaner/StorageCleanerError.h"
@@ -220,6 +222,7 @@ TEST_F(StorageCleanerPageTest, TheUserCachesAreCleanedOnlyAfterTheExactWord)
     QLineEdit* field = dialog->field();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->placeholderText(), "清理");
+    EXPECT_TRUE(dialog->findChild<TessraText*>(QStringLiteral("confirmMessage"))->fullText().contains("请输入“清理”确认清理"));
     const struct {
         const char* typed;
         bool cleans;
@@ -486,6 +489,26 @@ TEST_F(LargeFilesTest, AMoveEndingAfterTheSheetClosedStillShowsItsToast)
     ASSERT_TRUE(handleEventsUntil([&] { return !toasts.empty(); }));
     EXPECT_EQ(toasts.back().text, "已移到废纸篓");
     EXPECT_FALSE(fs::exists(downloads() / "big.iso"));
+}
+
+TEST_F(LargeFilesTest, TheToolPagesCleanerMeasuresThisUsersCachesAndFindsItsLargeFiles)
+{
+    writeFile(user.caches / "fontconfig/cache-1", std::string(200'000, 'c'));
+    sparseFile(downloads() / "disk.img", kGiB);
+    ToolPageFrame frame(QStringLiteral("Storage"));
+    QWidget* made = BuiltinToolPages::makePage(StorageCleanerPlugin::pageIdentifier, model.model.get(), frame.toolbar(),
+                                               {}, frame.pageParent());
+    page = qobject_cast<StorageCleanerPage*>(made);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), "toolPage.builtin.storageCleaner");
+    window = &showInWindow(frame.place(page));
+    ASSERT_TRUE(waitForScan());
+    ASSERT_TRUE(page->sizes().contains("cache.user"));
+    EXPECT_GE(page->sizes().at("cache.user"), 200'000);
+    LargeFilesSheet* sheet = search();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(paths(sheet->items()), std::vector<std::string>{"disk.img"});
+    sheet->reject();
 }
 
 TEST_F(LargeFilesTest, ScreenshotsInBothLanguages)

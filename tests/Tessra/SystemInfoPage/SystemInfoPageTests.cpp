@@ -4,6 +4,8 @@
 #include "Tessra/Pages/SystemInfo/OverviewTile.h"
 #include "Tessra/Pages/SystemInfo/SystemInfoPage.h"
 #include "Tessra/Pages/SystemInfo/UsageBar.h"
+#include "Tessra/Pages/Tool/BuiltinToolPages.h"
+#include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/Qt/QtDisplaySource.h"
@@ -22,6 +24,8 @@
 #include <QThread>
 
 #include <thread>
+
+#include <unistd.h>
 #include <cmath>
 #include <limits>
 
@@ -352,6 +356,23 @@ TEST_F(SystemInfoPageTest, SnapshotsFromAFixtureRootAndThisMachineFillThePage)
     EXPECT_EQ(rowValue("row.kernel"), QString::fromStdString(machine.kernelVersion));
     EXPECT_EQ(rowValue("row.architecture"), QString::fromStdString(machine.architecture));
     EXPECT_FALSE(tileValue("overview.storage").isEmpty());
+}
+
+TEST_F(SystemInfoPageTest, TheToolPagesSystemPageShowsThisMachine)
+{
+    ToolPageFrame frame(QStringLiteral("System"));
+    int opened = 0;
+    QWidget* made = BuiltinToolPages::makePage(SystemInfoPlugin::pageIdentifier, model.model.get(), frame.toolbar(),
+                                               [&opened] { ++opened; }, frame.pageParent());
+    page = qobject_cast<SystemInfoPage*>(made);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), "toolPage.builtin.systemInfo");
+    window = &showInWindow(frame.place(page));
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    EXPECT_EQ(rowValue("row.hostname"), QString::fromLocal8Bit(name));
+    QTest::mouseClick(tile("overview.storage"), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(SystemInfoPageTest, ScreenshotsInBothLanguages)
