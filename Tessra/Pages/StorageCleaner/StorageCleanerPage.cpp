@@ -239,17 +239,21 @@ void StorageCleanerPage::performClean()
         return;
     m_isBusy = true;
     refreshState();
+    QPointer<StorageCleanerPage> page(this);
+    QPointer<TessraToastCenter> toasts = m_toasts;
     runAsync(
-        this, [clean = m_calls.clean, chosen = std::move(chosen)] { return clean(chosen); },
-        [this](AsyncResult<RemovalCount> result) {
-            m_isBusy = false;
-            refreshState();
+        outcomeContext(), [clean = m_calls.clean, chosen = std::move(chosen)] { return clean(chosen); },
+        [page, toasts](AsyncResult<RemovalCount> result) {
             // The service counts every failure itself; a throw would be a failure too.
             if (!result.hasValue() || result.value().failed > 0)
-                StorageCleanerText::toastError(m_toasts, StorageCleanerText::string("toast.clean.partial"));
+                StorageCleanerText::toastError(toasts, StorageCleanerText::string("toast.clean.partial"));
             else
-                StorageCleanerText::toastSuccess(m_toasts, "toast.clean.done");
-            scanSizes();
+                StorageCleanerText::toastSuccess(toasts, "toast.clean.done");
+            if (!page)
+                return;
+            page->m_isBusy = false;
+            page->refreshState();
+            page->scanSizes();
         });
 }
 
@@ -262,14 +266,24 @@ void StorageCleanerPage::runEmptyTrash()
 {
     m_isBusy = true;
     refreshState();
-    runAsync(this, m_calls.emptyTrash, [this](AsyncResult<void> result) {
-        m_isBusy = false;
-        refreshState();
+    QPointer<StorageCleanerPage> page(this);
+    QPointer<TessraToastCenter> toasts = m_toasts;
+    runAsync(outcomeContext(), m_calls.emptyTrash, [page, toasts](AsyncResult<void> result) {
         if (result.hasValue())
-            StorageCleanerText::toastSuccess(m_toasts, "toast.emptyTrash.done");
+            StorageCleanerText::toastSuccess(toasts, "toast.emptyTrash.done");
         else
-            StorageCleanerText::toastError(m_toasts, QString::fromStdString(describeForWindow(result.error())));
+            StorageCleanerText::toastError(toasts, QString::fromStdString(describeForWindow(result.error())));
+        if (page) {
+            page->m_isBusy = false;
+            page->refreshState();
+        }
     });
+}
+
+QObject* StorageCleanerPage::outcomeContext()
+{
+    // The toast centre outlives the page: an outcome shows also when the page is gone by then.
+    return m_toasts ? static_cast<QObject*>(m_toasts.data()) : this;
 }
 
 void StorageCleanerPage::findLargeFiles()

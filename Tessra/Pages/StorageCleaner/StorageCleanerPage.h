@@ -87,6 +87,8 @@ private:
     void confirmCacheClean();
     void performClean();
     void runEmptyTrash();
+    /// What the clean and the emptying of the Trash report to.
+    [[nodiscard]] QObject* outcomeContext();
     /// Shows the flags, the sizes, the ticks and the summary as they are now.
     void refreshState();
 

@@ -371,6 +371,22 @@ TEST_F(StorageCleanerPageTest, HeldWorkDisablesItsButtonsButNeverTheTicks)
     EXPECT_EQ(page->largeFilesSheet(), nullptr);
 }
 
+TEST_F(StorageCleanerPageTest, ACleanEndingAfterThePageWentAwayStillShowsItsToast)
+{
+    seedTargets();
+    fake->cleanResult = RemovalCount{2, 0};
+    openPage();
+    ASSERT_TRUE(waitForScan());
+    fake->holdWork(true);
+    check("cache.user")->click();
+    button("storageCleaner.clean")->click();
+    ASSERT_TRUE(handleEventsUntil([&] { return fake->cleans().size() == 1; }));
+    destroyWindows();
+    fake->holdWork(false);
+    ASSERT_TRUE(handleEventsUntil([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts.back().text, "清理完成，项目已移到废纸篓");
+}
+
 class LargeFilesTest : public StorageCleanerPageTest {
 protected:
     fs::path downloads() const { return user.home / "Downloads"; }
