@@ -314,7 +314,8 @@ QWidget* overview(const SystemInfoSnapshot& snapshot, const std::function<void()
     const auto addTile = [&](const char* name, OverviewTile::Content content) {
         auto* tile = new OverviewTile(std::move(content), panel);
         tile->setObjectName(QString::fromLatin1(name));
-        row->addWidget(tile, 1, Qt::AlignTop);
+        // No alignment: the tile fills the row's height, so all of it takes the click.
+        row->addWidget(tile, 1);
     };
     addTile("overview.storage",
             {QStringLiteral("internaldrive"), TessraColors::orange(colours), SystemInfoText::string("overview.storage"),

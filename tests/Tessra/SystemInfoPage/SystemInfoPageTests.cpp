@@ -302,6 +302,7 @@ TEST_F(SystemInfoPageTest, OnlyTheStorageTileOpensTheStorageCleanerWhereverItIsC
     }
     OverviewTile* storage = tile("overview.storage");
     EXPECT_EQ(storage->toolTip(), "打开存储清理");
+    EXPECT_EQ(storage->height(), tile("overview.uptime")->height()) << "every tile fills the row";
     // An empty corner of the tile, away from every label.
     QTest::mouseClick(storage, Qt::LeftButton, {}, QPoint(storage->width() - 2, storage->height() - 2));
     EXPECT_EQ(model.model->selection(),
