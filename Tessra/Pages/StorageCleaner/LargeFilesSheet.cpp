@@ -16,7 +16,6 @@
 #include "TessraBuiltins/WindowErrorText.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>

@@ -20,7 +20,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
