@@ -6,6 +6,7 @@
 #include "Tessra/Shell/AppDelegate.h"
 #include "Tessra/Shell/LauncherControl.h"
 #include "Tessra/Shortcut/HotKeyManager.h"
+#include "TessraBuiltins/Qt/QtDisplaySource.h"
 #include "TessraBuiltins/Qt/RepairConfirmer.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/WorkerPool.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     if (!shell.isPrimary())
         return shell.forwardingStatus();
     RepairConfirmer::install();
+    QtDisplaySource::install();
 
     const auto launcher = std::make_shared<LauncherControl>();
     DockLauncherInstaller installer({launcher->launcherAppURL()});

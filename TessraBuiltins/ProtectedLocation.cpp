@@ -1,5 +1,6 @@
 #include "TessraBuiltins/ProtectedLocation.h"
 
+#include "Platform/Files/PrivateTemporaryDirectory.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/System/ProcessEnvironment.h"
 #include "TessraCore/Foundation/PathComponent.h"
@@ -28,7 +29,9 @@ bool overlaps(const fs::path& a, const fs::path& b)
 
 bool isProtectedLocation(const fs::path& location)
 {
-    const fs::path guarded[] = {PluginPaths::defaultPaths(processEnvironment()).root(), Trash::homeTrashDirectory()};
+    // The private temporary folder holds the work of running downloads, builds and copies.
+    const fs::path guarded[] = {PluginPaths::defaultPaths(processEnvironment()).root(), Trash::homeTrashDirectory(),
+                                PrivateTemporaryDirectory::location()};
     std::error_code error;
     const fs::path resolved = fs::weakly_canonical(location, error);
     if (error)

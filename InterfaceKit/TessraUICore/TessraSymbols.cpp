@@ -84,6 +84,24 @@ constexpr SymbolRow kSymbolTable[] = {
     {"app.dashed", {"application-x-executable-symbolic", "application-x-addon-symbolic"}},
     {"play.circle", {"media-playback-start-symbolic", "media-playback-start"}},
     {"xmark.circle.fill", {"window-close-symbolic", "process-stop-symbolic"}},
+    // Storage cleaner and system information
+    {"eraser", {"edit-clear-all-symbolic", "edit-clear-symbolic"}},
+    {"doc", {"x-office-document-symbolic", "text-x-generic-symbolic"}},
+    {"doc.text.magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"}},
+    {"laptopcomputer", {"computer-symbolic", "computer"}},
+    {"memorychip", {"media-flash-symbolic", "drive-removable-media-symbolic"}},
+    {"display", {"video-display-symbolic", "computer-symbolic"}},
+    {"network", {"network-wired-symbolic", "network-workgroup-symbolic"}},
+    {"battery.0percent", {"battery-level-0-symbolic", "battery-empty-symbolic"}},
+    {"battery.25percent", {"battery-level-30-symbolic", "battery-low-symbolic"}},
+    {"battery.50percent", {"battery-level-50-symbolic", "battery-good-symbolic"}},
+    {"battery.75percent", {"battery-level-70-symbolic", "battery-good-symbolic"}},
+    {"battery.100percent", {"battery-level-100-symbolic", "battery-full-symbolic"}},
+    {"battery.0percent.bolt", {"battery-level-0-charging-symbolic", "battery-empty-charging-symbolic"}},
+    {"battery.25percent.bolt", {"battery-level-30-charging-symbolic", "battery-low-charging-symbolic"}},
+    {"battery.50percent.bolt", {"battery-level-50-charging-symbolic", "battery-good-charging-symbolic"}},
+    {"battery.75percent.bolt", {"battery-level-70-charging-symbolic", "battery-good-charging-symbolic"}},
+    {"battery.100percent.bolt", {"battery-level-100-charged-symbolic", "battery-full-charging-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

@@ -2,6 +2,8 @@
 
 #include "Tessra/Pages/AppManager/AppManagerPage.h"
 #include "Tessra/Pages/Common/PageRules.h"
+#include "Tessra/Pages/StorageCleaner/StorageCleanerPage.h"
+#include "Tessra/Pages/SystemInfo/SystemInfoPage.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
@@ -40,12 +42,16 @@ bool BuiltinToolPages::isTablePage(std::string_view identifier)
 }
 
 QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel* model, PageToolbar* toolbar,
-                                    const std::function<void()>&, QWidget* parent)
+                                    const std::function<void()>& openStorageCleaner, QWidget* parent)
 {
     if (!isTablePage(identifier))
         return nullptr;
     if (identifier == AppManagerPlugin::pageIdentifier)
         return new AppManagerPage(model, toolbar, AppManagerCalls::standard(), parent);
+    if (identifier == SystemInfoPlugin::pageIdentifier)
+        return new SystemInfoPage(toolbar, openStorageCleaner, {}, parent);
+    if (identifier == StorageCleanerPlugin::pageIdentifier)
+        return new StorageCleanerPage(model, toolbar, StorageCleanerCalls::standard(), parent);
     return pendingPage(identifier, parent);
 }
 

@@ -345,6 +345,20 @@ TEST(SymbolTest, EverySymbolTheApplicationManagerNamesIsInTheTable)
     }
 }
 
+TEST(SymbolTest, EverySymbolTheStorageCleanerAndSystemPagesNameIsInTheTable)
+{
+    const QStringList table = TessraSymbols::systemNames();
+    for (const char* name : {"eraser", "doc", "doc.text.magnifyingglass", "laptopcomputer", "memorychip", "display",
+                             "network", "gearshape.2", "internaldrive", "desktopcomputer", "clock",
+                             "battery.0percent", "battery.25percent", "battery.50percent", "battery.75percent",
+                             "battery.100percent", "battery.0percent.bolt", "battery.25percent.bolt",
+                             "battery.50percent.bolt", "battery.75percent.bolt", "battery.100percent.bolt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(table.contains(QString::fromLatin1(name)));
+        EXPECT_FALSE(TessraSymbols::pixmap(QString::fromLatin1(name), 16, Qt::black, 1).isNull());
+    }
+}
+
 TEST(TextTest, LongUnbrokenPathsWrapInsteadOfWideningTheirContainer)
 {
     const QString path = QStringLiteral("/home/user/.local/share/Tessra/PluginCache/repositories/a-very-long-repository-identifier.json");

@@ -1,5 +1,6 @@
 #include "TessraBuiltins/StorageCleaner/StorageCleanerService.h"
 
+#include "Platform/Files/PrivateTemporaryDirectory.h"
 #include "TessraBuiltins/StorageCleaner/StorageCleanerError.h"
 #include "tests/Support/RecordingWorkspace.h"
 #include "tests/Support/ScopedEnvironmentVariable.h"
@@ -203,6 +204,22 @@ TEST(StorageCleanerClean, LeavesTheDataRootAndTheTrashWhereverTheyLie)
     EXPECT_EQ(result, (RemovalCount {1, 0}));
     EXPECT_TRUE(fs::exists(user.caches / "Tessra/Config/installed-plugins.json"));
     EXPECT_TRUE(fs::exists(user.caches / "share/Trash/files/junk"));
+}
+
+TEST(StorageCleanerClean, LeavesTheProgramsPrivateTemporaryFolderInTheCaches)
+{
+    test::ScopedUserFolders user;
+    const fs::path work = PrivateTemporaryDirectory::location();
+    ASSERT_EQ(work, user.caches / "Tessra/tmp");
+    test::writeFile(work / "download.part", "d");
+    test::writeFile(user.caches / "junk", "j");
+
+    const auto result = StorageCleanerService::clean({find(StorageCleanerService::targets(Kind::cache), "cache.user")});
+
+    EXPECT_EQ(result, (RemovalCount {1, 0}));
+    EXPECT_EQ(test::readFile(work / "download.part"), "d");
+    EXPECT_TRUE(fs::exists(user.trashedFiles() / "junk"));
+    EXPECT_FALSE(fs::exists(user.trashedFiles() / "Tessra"));
 }
 
 TEST(StorageCleanerLargeFiles, FindsTheLargestFilesWithoutFollowingLinksOrEnteringPackages)
