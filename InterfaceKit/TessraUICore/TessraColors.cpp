@@ -33,6 +33,8 @@ QColor green(TessraColorScheme scheme) { return byScheme(scheme, 0x28b84c, 0x30d
 QColor orange(TessraColorScheme scheme) { return byScheme(scheme, 0xf08c00, 0xff9f0a); }
 QColor red(TessraColorScheme scheme) { return byScheme(scheme, 0xff3b30, 0xff453a); }
 QColor teal(TessraColorScheme scheme) { return byScheme(scheme, 0x30b0c7, 0x40c8e0); }
+QColor blue(TessraColorScheme scheme) { return byScheme(scheme, 0x007aff, 0x0a84ff); }
+QColor purple(TessraColorScheme scheme) { return byScheme(scheme, 0xaf52de, 0xbf5af2); }
 
 QColor primaryText(TessraColorScheme scheme) { return ink(scheme, 0.85, 0.88); }
 QColor secondaryText(TessraColorScheme scheme) { return ink(scheme, 0.55, 0.58); }

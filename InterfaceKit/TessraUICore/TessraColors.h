@@ -17,6 +17,8 @@ namespace tessra::TessraColors {
 [[nodiscard]] QColor orange(TessraColorScheme scheme);
 [[nodiscard]] QColor red(TessraColorScheme scheme);
 [[nodiscard]] QColor teal(TessraColorScheme scheme);
+[[nodiscard]] QColor blue(TessraColorScheme scheme);
+[[nodiscard]] QColor purple(TessraColorScheme scheme);
 
 /// Text tones, from the most to the least prominent.
 [[nodiscard]] QColor primaryText(TessraColorScheme scheme);

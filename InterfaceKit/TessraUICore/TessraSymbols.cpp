@@ -71,6 +71,7 @@ constexpr SymbolRow kSymbolTable[] = {
     // Manager, home and update pages
     {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},
     {"arrow.triangle.2.circlepath.circle.fill", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
+    {"arrow.triangle.2.circlepath", {"emblem-synchronizing-symbolic", "media-playlist-repeat-symbolic"}},
     {"chevron.right", {"go-next-symbolic", "pan-end-symbolic"}},
     {"desktopcomputer", {"computer-symbolic", "computer"}},
     // Account page

@@ -223,6 +223,20 @@ TEST_F(ControlTest, SizesFollowTheirPaddingAndHeight)
     EXPECT_EQ(button->font().pixelSize(), 12);
 }
 
+TEST_F(ControlTest, AnIconButtonTakesANewSymbolAndHelpAndDrawsTheNewSymbol)
+{
+    auto* button = holder.make<TessraGlassIconButton>(QStringLiteral("arrow.clockwise"), QStringLiteral("Scan"), 30);
+    const QImage before = grabImage(*button, button->size());
+    button->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
+    button->setHelp(QStringLiteral("<b>Check</b>"));
+    EXPECT_EQ(button->symbol(), QStringLiteral("arrow.triangle.2.circlepath"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("<b>Check</b>"));
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("&lt;b&gt;Check&lt;/b&gt;"))) << "the markup shows as text";
+    EXPECT_NE(grabImage(*button, button->size()), before);
+    button->setSymbol(QStringLiteral("arrow.clockwise"));
+    EXPECT_EQ(grabImage(*button, button->size()), before);
+}
+
 TEST_F(ControlTest, AnActionButtonWithoutSurfaceHasNoGlassAndNoHover)
 {
     auto* bare = holder.make<TessraGlassActionButton>(QStringLiteral("Copy"), QStringLiteral("doc.on.doc"), std::nullopt, false);
