@@ -72,6 +72,8 @@ constexpr SymbolRow kSymbolTable[] = {
     {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},
     {"arrow.triangle.2.circlepath.circle.fill", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
     {"arrow.triangle.2.circlepath", {"emblem-synchronizing-symbolic", "media-playlist-repeat-symbolic"}},
+    {"ellipsis.circle", {"view-more-horizontal-symbolic", "view-more-symbolic"}},
+    {"stethoscope", {"system-search-symbolic", "applications-utilities-symbolic"}},
     {"chevron.right", {"go-next-symbolic", "pan-end-symbolic"}},
     {"desktopcomputer", {"computer-symbolic", "computer"}},
     // Account page

@@ -86,7 +86,7 @@ void MultiAppView::build(PageToolbar* toolbar)
         root->addWidget(toolbar);
     }
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("multiApp.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

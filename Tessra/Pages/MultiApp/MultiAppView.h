@@ -27,6 +27,7 @@
 #include <vector>
 
 class QDialog;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tessra {
@@ -106,6 +107,8 @@ public:
     [[nodiscard]] const std::optional<MultiAppDate>& lastScanAt() const noexcept { return m_lastScanAt; }
     /// Whether the newest diagnosis is still running.
     [[nodiscard]] bool isInspecting() const noexcept { return m_runningInspection.has_value(); }
+    /// The scroll area the tabs' lists follow to build their rows lazily.
+    [[nodiscard]] QScrollArea* scrollArea() const noexcept { return m_scroll; }
     /// Running-state refreshes that have ended since the page was made (tests).
     [[nodiscard]] int finishedRunningRefreshes() const noexcept { return m_finishedRunningRefreshes; }
 
@@ -237,6 +240,7 @@ private:
     int m_finishedRunningRefreshes = 0;
     QTimer m_polling;
 
+    QScrollArea* m_scroll = nullptr;
     MultiAppPermissionBanner* m_banner = nullptr;
     QVBoxLayout* m_tabColumn = nullptr;
     QWidget* m_tab = nullptr;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TessraBuiltins/MultiApp/Records/MultiAppCompatibilityGrade.h"
+
+#include <QString>
+
+class QColor;
+class QFont;
+class QWidget;
+
+namespace tessra {
+
+class MultiAppIconView;
+class StatusPill;
+class TessraText;
+
+/// The pieces the rows of the multi-app page's lists share.
+namespace MultiAppRowParts {
+
+/// Every row of the library and the instances lists stands this high: the instance row
+/// with its signing line fits.
+inline constexpr int kRowHeight = 112;
+inline constexpr int kRowSpacing = 10;
+
+/// The icon of `path` at `side` from the page's icon cache.
+[[nodiscard]] MultiAppIconView* applicationIcon(const QString& path, int side, QWidget* parent);
+/// "badge.compatibility" with the grade's letter: A green, B blue, C orange, D and F red.
+[[nodiscard]] StatusPill* compatibilityBadge(MultiAppCompatibilityGrade grade, QWidget* parent);
+/// A pill of `text` in `color`.
+[[nodiscard]] StatusPill* pill(const QString& text, const QColor& color, const char* name, QWidget* parent);
+/// A one-line plain-text label of text from the store.
+[[nodiscard]] TessraText* line(const QString& text, const QFont& font, const char* name, QWidget* parent);
+
+} // namespace MultiAppRowParts
+
+} // namespace tessra
