@@ -76,6 +76,9 @@ constexpr SymbolRow kSymbolTable[] = {
     {"stethoscope", {"system-search-symbolic", "applications-utilities-symbolic"}},
     {"chevron.right", {"go-next-symbolic", "pan-end-symbolic"}},
     {"desktopcomputer", {"computer-symbolic", "computer"}},
+    // Multi-app page
+    {"checkmark.circle", {"emblem-ok-symbolic", "object-select-symbolic"}},
+    {"exclamationmark.circle", {"emblem-important-symbolic", "dialog-warning-symbolic"}},
     // Account page
     {"person.crop.circle.badge.questionmark", {"avatar-default-symbolic", "dialog-question-symbolic"}},
     {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},

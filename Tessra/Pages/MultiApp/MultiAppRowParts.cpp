@@ -47,6 +47,16 @@ StatusPill* pill(const QString& text, const QColor& color, const char* name, QWi
     return made;
 }
 
+TessraText* text(const QString& text, const QFont& font, TessraTextTone tone, const char* name)
+{
+    auto* label = new TessraText(text);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFont(font);
+    label->setTone(tone);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 TessraText* line(const QString& text, const QFont& font, const char* name, QWidget* parent)
 {
     auto* label = new TessraText(text, parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InterfaceKit/TessraUICore/TessraTextTone.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppCompatibilityGrade.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ inline constexpr int kRowSpacing = 10;
 [[nodiscard]] StatusPill* compatibilityBadge(MultiAppCompatibilityGrade grade, QWidget* parent);
 /// A pill of `text` in `color`.
 [[nodiscard]] StatusPill* pill(const QString& text, const QColor& color, const char* name, QWidget* parent);
+/// A plain-text label of `text` in `font` and `tone`, wrapping as needed.
+[[nodiscard]] TessraText* text(const QString& text, const QFont& font, TessraTextTone tone, const char* name);
 /// A one-line plain-text label of text from the store.
 [[nodiscard]] TessraText* line(const QString& text, const QFont& font, const char* name, QWidget* parent);
 

@@ -8,6 +8,8 @@
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/PageRules.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
+#include "Tessra/Pages/MultiApp/MultiAppBackupsSheet.h"
+#include "Tessra/Pages/MultiApp/MultiAppCreateSheet.h"
 #include "Tessra/Pages/MultiApp/MultiAppDiagnosisTab.h"
 #include "Tessra/Pages/MultiApp/MultiAppInstancesTab.h"
 #include "Tessra/Pages/MultiApp/MultiAppLibraryTab.h"
@@ -173,16 +175,23 @@ void MultiAppView::buildSheets()
         [this] { m_pendingRemove.reset(); });
 }
 
-// The sheets and dialogs come with the tabs that ask for them; until then nothing opens.
-QDialog* MultiAppView::makeCreateSheet(QWidget*)
+QDialog* MultiAppView::makeCreateSheet(QWidget* window)
 {
-    return nullptr;
+    if (!m_createRequest)
+        return nullptr;
+    const Uuid requestID = m_createRequest->id;
+    return new MultiAppCreateSheet(m_createRequest->application, m_service, initialEngine(m_createRequest->application),
+                                   this, [this, requestID] { instanceCreated(requestID); }, window);
 }
 
-QDialog* MultiAppView::makeBackupsSheet(QWidget*)
+QDialog* MultiAppView::makeBackupsSheet(QWidget* window)
 {
-    return nullptr;
+    if (!m_backupTarget)
+        return nullptr;
+    return new MultiAppBackupsSheet(m_backupTarget->instance, m_service, this, [this] { backupsChanged(); }, window);
 }
+
+// The dialogs come with the tab that asks for them; until then nothing opens.
 
 QDialog* MultiAppView::makeRenameDialog(QWidget*)
 {
