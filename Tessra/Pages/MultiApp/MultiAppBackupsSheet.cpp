@@ -6,10 +6,8 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Qt/RunAsync.h"
-#include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
-#include "Tessra/Pages/Manager/MiddleElidedLabel.h"
 #include "Tessra/Pages/MultiApp/MultiAppRowParts.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
@@ -295,13 +293,8 @@ QWidget* MultiAppBackupsSheet::makeRow(const MultiAppBackupRecord& record)
     texts->addWidget(MultiAppRowParts::text(MultiAppText::format("backup.recordDetail", {MultiAppText::date(record.createdAt).toStdString(),
                                                                           contents.toStdString()}),
                               TessraFonts::caption(), TessraTextTone::secondary, "multiApp.backups.detail"));
-    auto* path = new MiddleElidedLabel(row);
+    QWidget* path = MultiAppRowParts::pathLabel(record.path.path, row);
     path->setObjectName(QStringLiteral("multiApp.backups.path"));
-    path->setFont(PageFonts::monospaced(10));
-    QPalette palette = path->palette();
-    palette.setColor(QPalette::WindowText, TessraColors::tertiaryText(TessraAppearance::shared().scheme()));
-    path->setPalette(palette);
-    path->setFullText(MultiAppText::plain(record.path.path.string()));
     texts->addWidget(path);
     line->addLayout(texts, 1);
     auto* restoreButton = new QPushButton(MultiAppText::string("action.restore"), row);

@@ -45,12 +45,6 @@ constexpr int kCalloutRadius = 8;
 constexpr int kCalloutInset = 10;
 constexpr int kShownWarnings = 5;
 
-QString engineText(MultiAppEngine engine)
-{
-    const std::string_view name = localizedName(engine);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 QString engineValue(MultiAppEngine engine)
 {
     return QString::fromLatin1(rawValue(engine).data(), static_cast<qsizetype>(rawValue(engine).size()));
@@ -463,7 +457,7 @@ void MultiAppCreateSheet::refreshEngines(const std::vector<MultiAppEngine>& engi
         delete m_enginePicker;
         std::vector<TessraGlassSegmentedControl::Option> options;
         for (const MultiAppEngine engine : engines)
-            options.push_back({engineValue(engine), engineText(engine), std::nullopt});
+            options.push_back({engineValue(engine), MultiAppRowParts::engineName(engine), std::nullopt});
         m_enginePicker = new TessraGlassSegmentedControl(std::move(options), engineValue(m_engine), true);
         m_enginePicker->setObjectName(QStringLiteral("multiApp.create.engine"));
         m_enginePicker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

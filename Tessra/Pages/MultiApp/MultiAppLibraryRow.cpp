@@ -8,7 +8,6 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/TitleLineLayout.h"
-#include "Tessra/Pages/Manager/MiddleElidedLabel.h"
 #include "Tessra/Pages/MultiApp/MultiAppIconView.h"
 #include "Tessra/Pages/MultiApp/MultiAppRowParts.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
@@ -20,21 +19,16 @@
 namespace tessra {
 namespace {
 
-constexpr int kPadding = 14;
-constexpr int kCornerRadius = 12;
-constexpr int kSpacing = 14;
 constexpr int kTextSpacing = 5;
 constexpr int kBadgeSpacing = 6;
-constexpr int kIconSide = 64;
 
-using MultiAppRowParts::line;
-using MultiAppRowParts::pill;
+using namespace MultiAppRowParts;
 
 } // namespace
 
-MultiAppLibraryRow::MultiAppLibraryRow(QWidget* parent) : TessraGlassPanel(kCornerRadius, std::nullopt, true, parent)
+MultiAppLibraryRow::MultiAppLibraryRow(QWidget* parent) : TessraGlassPanel(kRowCornerRadius, std::nullopt, true, parent)
 {
-    body()->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    body()->setContentsMargins(kRowPadding, kRowPadding, kRowPadding, kRowPadding);
     setObjectName(QStringLiteral("multiApp.libraryRow"));
 }
 
@@ -42,20 +36,8 @@ void MultiAppLibraryRow::show(const MultiAppApplication& application, const Mult
                               int instanceCount)
 {
     m_application = application;
-    while (QLayoutItem* item = body()->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    auto* content = new QWidget(this);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kSpacing);
-    row->addWidget(MultiAppRowParts::applicationIcon(QString::fromStdString(application.path.path.string()), kIconSide,
-                                                     content));
-    QWidget* texts = makeTexts(report, instanceCount);
-    texts->setParent(content);
-    row->addWidget(texts, 1);
+    QHBoxLayout* row = restartRow(*this, application.path.path, makeTexts(report, instanceCount));
+    QWidget* content = row->parentWidget();
 
     auto* diagnose = new TessraGlassButton(MultiAppText::string("action.diagnose"), std::nullopt, std::nullopt, content);
     diagnose->setObjectName(QStringLiteral("multiApp.diagnose"));
@@ -69,7 +51,6 @@ void MultiAppLibraryRow::show(const MultiAppApplication& application, const Mult
     create->setToolTip(MultiAppText::string(creatable ? "help.createInstance" : "help.noEngine"));
     connect(create, &QAbstractButton::clicked, this, [this] { emit createRequested(m_application); });
     row->addWidget(create);
-    body()->addWidget(content);
 }
 
 QWidget* MultiAppLibraryRow::makeTexts(const MultiAppCompatibilityReport& report, int instanceCount)
@@ -109,21 +90,13 @@ QWidget* MultiAppLibraryRow::makeBadges(const MultiAppCompatibilityReport& repor
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kBadgeSpacing);
     row->addWidget(MultiAppRowParts::compatibilityBadge(report.grade, badges));
-    row->addWidget(pill(QString::fromUtf8(localizedName(report.recommendedEngine).data(),
-                                          static_cast<qsizetype>(localizedName(report.recommendedEngine).size())),
-                        TessraColors::accent(), "multiApp.engine", badges));
+    row->addWidget(pill(engineName(report.recommendedEngine), TessraColors::accent(), "multiApp.engine", badges));
     if (m_application.isSandboxed)
         row->addWidget(pill(QStringLiteral("Sandbox"), TessraColors::purple(scheme), "multiApp.sandbox", badges));
     if (m_application.structure.hasNestedComponents())
         row->addWidget(pill(MultiAppText::string("badge.nestedComponents"), TessraColors::orange(scheme),
                             "multiApp.nestedComponents", badges));
-    auto* path = new MiddleElidedLabel(badges);
-    path->setObjectName(QStringLiteral("multiApp.path"));
-    path->setFont(PageFonts::monospaced(10));
-    QPalette palette = path->palette();
-    palette.setColor(QPalette::WindowText, TessraColors::tertiaryText(scheme));
-    path->setPalette(palette);
-    path->setFullText(MultiAppText::plain(m_application.path.path.string()));
+    QWidget* path = pathLabel(m_application.path.path, badges);
     row->addWidget(path, 1);
     return badges;
 }

@@ -10,15 +10,18 @@
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/MultiApp/MultiAppBackupsSheet.h"
 #include "Tessra/Pages/MultiApp/MultiAppCreateSheet.h"
+#include "Tessra/Pages/MultiApp/MultiAppDeleteDialog.h"
 #include "Tessra/Pages/MultiApp/MultiAppDiagnosisTab.h"
 #include "Tessra/Pages/MultiApp/MultiAppInstancesTab.h"
 #include "Tessra/Pages/MultiApp/MultiAppLibraryTab.h"
 #include "Tessra/Pages/MultiApp/MultiAppPermissionBanner.h"
+#include "Tessra/Pages/MultiApp/MultiAppRenameDialog.h"
 #include "Tessra/Pages/MultiApp/MultiAppStatusBar.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
 #include "Tessra/Pages/MultiApp/MultiAppUpdatesTab.h"
 #include "Tessra/Window/SheetSlot.h"
 #include "TessraBuiltins/Catalog/MultiAppPlugin.h"
+#include "Platform/Workspace.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Host/PermissionManager.h"
@@ -30,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace tessra {
@@ -191,16 +195,14 @@ QDialog* MultiAppView::makeBackupsSheet(QWidget* window)
     return new MultiAppBackupsSheet(m_backupTarget->instance, m_service, this, [this] { backupsChanged(); }, window);
 }
 
-// The dialogs come with the tab that asks for them; until then nothing opens.
-
-QDialog* MultiAppView::makeRenameDialog(QWidget*)
+QDialog* MultiAppView::makeRenameDialog(QWidget* window)
 {
-    return nullptr;
+    return new MultiAppRenameDialog(*this, window);
 }
 
-QDialog* MultiAppView::makeDeleteDialog(QWidget*)
+QDialog* MultiAppView::makeDeleteDialog(QWidget* window)
 {
-    return nullptr;
+    return new MultiAppDeleteDialog(*this, *m_pendingRemove, window);
 }
 
 void MultiAppView::showTab()
@@ -528,6 +530,111 @@ void MultiAppView::inspect(const MultiAppApplication& application, bool selectDi
             if (selectDiagnosis)
                 setSelectedTab(Tab::diagnosis);
         });
+}
+
+// MARK: - Instance actions
+
+bool MultiAppView::isLegacyClone(const MultiAppInstance& instance) noexcept
+{
+    return instance.engine == MultiAppEngine::clone && instance.instanceBundleIdentifier == instance.originalBundleIdentifier;
+}
+
+void MultiAppView::runOnInstance(const char* busyKey, const MultiAppInstance& instance,
+                                 std::function<void(MultiAppService&, const Uuid&)> work)
+{
+    runBusy(MultiAppText::format(busyKey, {instance.name}),
+            [service = m_service, id = instance.id, work = std::move(work)] { work(*service, id); });
+}
+
+void MultiAppView::runGatedOnInstance(const char* busyKey, const MultiAppInstance& instance,
+                                      std::function<void(MultiAppService&, const Uuid&)> work)
+{
+    if (!hasCapabilities({Capability::applicationsModifyCopy})) {
+        m_toasts.error(MultiAppText::string("error.permissionRequired"), kToastSeconds);
+        return;
+    }
+    runOnInstance(busyKey, instance, std::move(work));
+}
+
+void MultiAppView::startInstance(const MultiAppInstance& instance)
+{
+    runOnInstance("progress.starting", instance,
+                  [](MultiAppService& service, const Uuid& id) { (void)service.launchInstance(id, {}, false); });
+}
+
+void MultiAppView::stopInstance(const MultiAppInstance& instance)
+{
+    runOnInstance("progress.stopping", instance,
+                  [](MultiAppService& service, const Uuid& id) { (void)service.stopInstance(id); });
+}
+
+void MultiAppView::beginRename(const MultiAppInstance& instance)
+{
+    m_renameText = QString::fromStdString(instance.name);
+    setRenameTarget(instance);
+}
+
+void MultiAppView::confirmRename()
+{
+    if (!m_renameTarget)
+        return;
+    // Taken before the dialog closes; the service trims the name and refuses an empty one.
+    const Uuid id = m_renameTarget->id;
+    const std::string name = m_renameText.toStdString();
+    setRenameTarget(std::nullopt);
+    runBusy(MultiAppText::string("progress.renaming"),
+            [service = m_service, id, name] { (void)service->renameInstance(id, name); });
+}
+
+void MultiAppView::showBackups(const MultiAppInstance& instance)
+{
+    setBackupTarget(BackupTarget{instance});
+}
+
+void MultiAppView::rollback(const MultiAppInstance& instance)
+{
+    runGatedOnInstance("progress.rollingBack", instance,
+                       [](MultiAppService& service, const Uuid& id) { (void)service.rollbackInstance(id); });
+}
+
+void MultiAppView::rebundle(const MultiAppInstance& instance)
+{
+    runGatedOnInstance("progress.rebundling", instance,
+                       [](MultiAppService& service, const Uuid& id) { (void)service.rebundleInstance(id); });
+}
+
+void MultiAppView::addToLaunchpad(const MultiAppInstance& instance)
+{
+    runGatedOnInstance("progress.addingToLaunchpad", instance,
+                       [](MultiAppService& service, const Uuid& id) { (void)service.addToLaunchpad(id); });
+}
+
+void MultiAppView::removeFromLaunchpad(const MultiAppInstance& instance)
+{
+    runGatedOnInstance("progress.removingFromLaunchpad", instance,
+                       [](MultiAppService& service, const Uuid& id) { service.removeFromLaunchpad(id); });
+}
+
+void MultiAppView::revealInFinder(const MultiAppInstance& instance)
+{
+    // The path comes from the store: only a folder is shown, so opening it never runs a file.
+    std::error_code error;
+    if (std::filesystem::is_directory(instance.instanceDirectory.path, error))
+        Workspace::reveal(instance.instanceDirectory.path);
+}
+
+void MultiAppView::askRemove(const MultiAppInstance& instance)
+{
+    setPendingRemove(instance);
+}
+
+void MultiAppView::removeInstance(const MultiAppInstance& instance, bool keepData)
+{
+    const MultiAppInstance removed = instance;
+    setPendingRemove(std::nullopt);
+    runOnInstance("progress.deleting", removed, [keepData](MultiAppService& service, const Uuid& id) {
+        service.removeInstance(id, false, keepData);
+    });
 }
 
 std::uint64_t MultiAppView::beginOperation(const QString& message)

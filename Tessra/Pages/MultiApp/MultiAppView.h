@@ -150,6 +150,25 @@ public:
     /// Inspects the diagnosed application again; nothing while none is.
     void rediagnose();
 
+    // Instance actions: busy runs of the service, the gated ones refused with a toast
+    // without "applications.modify-copy".
+    /// Whether `instance` is a clone copied without an identity of its own.
+    [[nodiscard]] static bool isLegacyClone(const MultiAppInstance& instance) noexcept;
+    void startInstance(const MultiAppInstance& instance);
+    void stopInstance(const MultiAppInstance& instance);
+    void beginRename(const MultiAppInstance& instance);
+    /// Renames the rename dialog's instance to the text as typed; nothing without one.
+    void confirmRename();
+    void showBackups(const MultiAppInstance& instance);
+    void rollback(const MultiAppInstance& instance);
+    void rebundle(const MultiAppInstance& instance);
+    void addToLaunchpad(const MultiAppInstance& instance);
+    void removeFromLaunchpad(const MultiAppInstance& instance);
+    /// Shows the instance folder in the file manager, only when it is an existing folder.
+    void revealInFinder(const MultiAppInstance& instance);
+    void askRemove(const MultiAppInstance& instance);
+    void removeInstance(const MultiAppInstance& instance, bool keepData);
+
     // The capability gate.
     /// Whether the multi-app plug-in holds every capability of `required`, asked of the
     /// permission manager now. An empty list holds; without a container nothing is held.
@@ -205,6 +224,12 @@ private:
     void updatePolling();
     void inspect(const MultiAppApplication& application, bool selectDiagnosis);
     void setCreateRequest(std::optional<CreateRequest> request);
+
+    /// A busy run of `work` on the instance, formatted `busyKey` as its message.
+    void runOnInstance(const char* busyKey, const MultiAppInstance& instance,
+                       std::function<void(MultiAppService&, const Uuid&)> work);
+    void runGatedOnInstance(const char* busyKey, const MultiAppInstance& instance,
+                            std::function<void(MultiAppService&, const Uuid&)> work);
 
     [[nodiscard]] std::uint64_t beginOperation(const QString& message);
     void endOperation(std::uint64_t token);

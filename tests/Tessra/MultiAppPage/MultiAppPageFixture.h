@@ -1,6 +1,9 @@
 #pragma once
 
+#include "InterfaceKit/TessraUICore/StatusPill.h"
+#include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Model/TessraAppModel.h"
+#include "Tessra/Pages/MultiApp/MultiAppText.h"
 #include "Tessra/Pages/MultiApp/MultiAppView.h"
 #include "Tessra/Pages/Tool/ToolPage.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
@@ -13,6 +16,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -21,6 +26,26 @@
 #include <vector>
 
 namespace tessra::test {
+
+/// The text of a key of the multi-app plug-in's table.
+inline std::string plugin(std::string_view key)
+{
+    return MultiAppText::string(key).toStdString();
+}
+
+/// The texts of the pills below `root`.
+inline std::vector<std::string> pills(const QWidget& root)
+{
+    std::vector<std::string> result;
+    for (const StatusPill* pill : root.findChildren<StatusPill*>())
+        result.push_back(pill->label()->fullText().toStdString());
+    return result;
+}
+
+inline bool contains(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::ranges::find(list, value) != list.end();
+}
 
 /// Holds background work until the test opens it.
 class Latch final {

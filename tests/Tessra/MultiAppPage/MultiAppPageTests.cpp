@@ -43,11 +43,6 @@ std::string pillText(const QWidget& root, const char* name)
     return pill ? pill->label()->fullText().toStdString() : std::string("<none>");
 }
 
-std::string plugin(std::string_view key)
-{
-    return MultiAppText::string(key).toStdString();
-}
-
 std::vector<std::string> bannerIDs(const MultiAppView& view)
 {
     std::vector<std::string> ids;

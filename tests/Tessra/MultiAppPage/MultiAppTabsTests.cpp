@@ -44,24 +44,6 @@ std::vector<std::string> texts(const QWidget& root, const char* name)
     return result;
 }
 
-std::vector<std::string> pills(const QWidget& root)
-{
-    std::vector<std::string> result;
-    for (const StatusPill* pill : root.findChildren<StatusPill*>())
-        result.push_back(pill->label()->fullText().toStdString());
-    return result;
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& value)
-{
-    return std::ranges::find(list, value) != list.end();
-}
-
-std::string plugin(std::string_view key)
-{
-    return MultiAppText::string(key).toStdString();
-}
-
 TEST(MultiAppLibraryFilter, DropsAppletsAndMatchesTheTrimmedSearchInAnyCase)
 {
     const std::vector<MultiAppApplication> applications{
