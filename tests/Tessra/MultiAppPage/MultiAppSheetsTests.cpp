@@ -411,6 +411,20 @@ TEST_F(MultiAppCreateSheetKeys, ReturnCreatesOnlyWhileCreateMayBePressedAndEscap
     EXPECT_EQ(service->instances().size(), 1U);
 }
 
+TEST_F(MultiAppCreateSheetKeys, ReturnPressesNoButtonOfTheBackupsSheetAndEscapeClosesIt)
+{
+    show();
+    const MultiAppInstance instance = makeInstance();
+    MultiAppBackupsSheet& sheet = openBackups(instance);
+    child<QPushButton>(sheet, QStringLiteral("multiApp.backups.create"))->setFocus();
+    typeInto(sheet, "Return");
+    QTest::qWait(200);
+    EXPECT_FALSE(sheet.isWorking());
+    EXPECT_TRUE(service->backups(instance.id).empty());
+    typeInto(sheet, "Escape");
+    EXPECT_TRUE(handleEventsUntil([&] { return !view->backupTarget(); }));
+}
+
 // MARK: - Backups sheet
 
 TEST_F(MultiAppSheets, BackupsAreListedNewestFirstWithWhatTheyHold)
