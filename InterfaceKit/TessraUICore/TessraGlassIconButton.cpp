@@ -15,10 +15,23 @@ namespace tessra {
 TessraGlassIconButton::TessraGlassIconButton(const QString& icon, const QString& help, int size, QWidget* parent)
     : TessraGlassControl(parent), m_icon(icon), m_size(size)
 {
+    setHelp(help);
+    setFixedSize(size, size);
+}
+
+void TessraGlassIconButton::setSymbol(const QString& icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    update();
+}
+
+void TessraGlassIconButton::setHelp(const QString& help)
+{
     // Tooltips render anything that looks like markup; the help text is shown as given.
     setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(help.toHtmlEscaped()));
     setAccessibleName(help);
-    setFixedSize(size, size);
 }
 
 void TessraGlassIconButton::paintEvent(QPaintEvent*)

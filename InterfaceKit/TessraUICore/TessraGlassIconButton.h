@@ -14,6 +14,11 @@ class TessraGlassIconButton final : public TessraGlassControl {
 public:
     TessraGlassIconButton(const QString& icon, const QString& help, int size, QWidget* parent = nullptr);
 
+    [[nodiscard]] const QString& symbol() const noexcept { return m_icon; }
+    void setSymbol(const QString& icon);
+    /// The tooltip and the accessible name.
+    void setHelp(const QString& help);
+
     /// The symbol's side: 0.44 of the button's.
     [[nodiscard]] qreal symbolSize() const noexcept { return 0.44 * m_size; }
     [[nodiscard]] QSize sizeHint() const override { return {m_size, m_size}; }

@@ -20,12 +20,14 @@ TessraStatusBar::TessraStatusBar(QWidget* parent)
     m_text->setTone(TessraTextTone::secondary);
     m_text->setMaximumLines(1);
     m_body->addWidget(m_text, 1);
+    m_text->hide();
     TessraAppearance::repaintOnChange(this);
 }
 
 void TessraStatusBar::setText(const QString& text)
 {
     m_text->setText(text);
+    m_text->setHidden(text.isEmpty());
 }
 
 void TessraStatusBar::paintEvent(QPaintEvent*)

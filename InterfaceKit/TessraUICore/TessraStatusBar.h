@@ -17,7 +17,8 @@ public:
     explicit TessraStatusBar(QWidget* parent = nullptr);
 
     [[nodiscard]] QHBoxLayout* body() const noexcept { return m_body; }
-    /// The status text, one line, elided when it does not fit.
+    /// The status text, one line, elided when it does not fit; hidden while empty, so a
+    /// bar of other content lays it out alone.
     void setText(const QString& text);
 
 protected:

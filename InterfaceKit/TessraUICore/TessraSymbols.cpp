@@ -71,8 +71,14 @@ constexpr SymbolRow kSymbolTable[] = {
     // Manager, home and update pages
     {"arrow.down.circle.fill", {"folder-download-symbolic", "go-down-symbolic"}},
     {"arrow.triangle.2.circlepath.circle.fill", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"}},
+    {"arrow.triangle.2.circlepath", {"emblem-synchronizing-symbolic", "media-playlist-repeat-symbolic"}},
+    {"ellipsis.circle", {"view-more-horizontal-symbolic", "view-more-symbolic"}},
+    {"stethoscope", {"system-search-symbolic", "applications-utilities-symbolic"}},
     {"chevron.right", {"go-next-symbolic", "pan-end-symbolic"}},
     {"desktopcomputer", {"computer-symbolic", "computer"}},
+    // Multi-app page
+    {"checkmark.circle", {"emblem-ok-symbolic", "object-select-symbolic"}},
+    {"exclamationmark.circle", {"emblem-important-symbolic", "dialog-warning-symbolic"}},
     // Account page
     {"person.crop.circle.badge.questionmark", {"avatar-default-symbolic", "dialog-question-symbolic"}},
     {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},

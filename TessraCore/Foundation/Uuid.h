@@ -21,6 +21,8 @@ public:
     [[nodiscard]] const std::array<std::uint8_t, 16>& bytes() const noexcept { return m_bytes; }
 
     friend bool operator==(const Uuid&, const Uuid&) = default;
+    /// By bytes, so ids can key ordered sets and maps.
+    friend bool operator<(const Uuid& left, const Uuid& right) noexcept { return left.m_bytes < right.m_bytes; }
 
 private:
     std::array<std::uint8_t, 16> m_bytes{};

@@ -27,6 +27,17 @@
 
 namespace tessra::test {
 
+/// A private X server for the whole test program, for programs whose every test types
+/// keys: add it with `testing::AddGlobalTestEnvironment(new PrivateServerEnvironment)`.
+class PrivateServerEnvironment final : public testing::Environment {
+public:
+    void SetUp() override { m_server = std::make_unique<PrivateXServer>(); }
+    void TearDown() override { m_server.reset(); }
+
+private:
+    std::unique_ptr<PrivateXServer> m_server;
+};
+
 /// The test program's private X server and the QApplication on it, for the whole run:
 /// register one with `testing::AddGlobalTestEnvironment`.
 class KeyboardTestEnvironment final : public testing::Environment {

@@ -31,11 +31,6 @@ namespace {
 constexpr int kIconSize = 64;
 constexpr int kMoreButtonSize = 30;
 
-QColor blue(TessraColorScheme scheme)
-{
-    return scheme == TessraColorScheme::dark ? QColor(0x0A, 0x84, 0xFF) : QColor(0x00, 0x7A, 0xFF);
-}
-
 TessraText* makeLine(const QFont& font, TessraTextTone tone, const char* name, QWidget* parent)
 {
     auto* label = new TessraText({}, parent);
@@ -82,7 +77,7 @@ QWidget* ManagerPluginCard::makeHeader()
     m_sourcePill = new StatusPill({}, TessraColors::secondaryText(scheme), header);
     m_sourcePill->setObjectName(QStringLiteral("sourcePill"));
     m_pillRow->addPill(m_sourcePill);
-    m_rollbackPill = new StatusPill(localized("manager.status.rollbackAvailable"), blue(scheme), header);
+    m_rollbackPill = new StatusPill(localized("manager.status.rollbackAvailable"), TessraColors::blue(scheme), header);
     m_rollbackPill->setObjectName(QStringLiteral("rollbackPill"));
     m_pillRow->addPill(m_rollbackPill);
     texts->addLayout(m_pillRow);

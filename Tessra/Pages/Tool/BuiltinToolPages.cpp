@@ -4,14 +4,13 @@
 #include "Tessra/Pages/Common/PageRules.h"
 #include "Tessra/Pages/StorageCleaner/StorageCleanerPage.h"
 #include "Tessra/Pages/SystemInfo/SystemInfoPage.h"
+#include "Tessra/Pages/MultiApp/MultiAppView.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
 #include "TessraBuiltins/Catalog/SecurityFixPlugin.h"
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
-
-#include <QVBoxLayout>
 
 #include <array>
 #include <string>
@@ -55,17 +54,9 @@ QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel*
     return pendingPage(identifier, parent);
 }
 
-QWidget* BuiltinToolPages::makeMultiAppPage(TessraAppModel*, QWidget* parent)
+QWidget* BuiltinToolPages::makeMultiAppPage(TessraAppModel* model, PageToolbar* toolbar, QWidget* parent)
 {
-    // Padded like a scroll page until the multi-app page itself fills this place.
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("toolPage.multiApp"));
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(PageRules::kToolPagePadding, PageRules::kToolPagePadding,
-                               PageRules::kToolPagePadding, PageRules::kToolPagePadding);
-    layout->addWidget(pendingPage(kMultiApp, holder));
-    layout->addStretch(1);
-    return holder;
+    return new MultiAppView(model, toolbar, parent);
 }
 
 } // namespace tessra

@@ -27,8 +27,9 @@ public:
     [[nodiscard]] static QWidget* makePage(std::string_view identifier, TessraAppModel* model, PageToolbar* toolbar,
                                            const std::function<void()>& openStorageCleaner, QWidget* parent);
 
-    /// The multi-app plug-in's page, which fills the tool page without padding.
-    [[nodiscard]] static QWidget* makeMultiAppPage(TessraAppModel* model, QWidget* parent);
+    /// The multi-app plug-in's page, which fills the tool page without padding; its
+    /// toolbar items join `toolbar` (none: a row of its own).
+    [[nodiscard]] static QWidget* makeMultiAppPage(TessraAppModel* model, PageToolbar* toolbar, QWidget* parent);
 };
 
 } // namespace tessra

@@ -130,7 +130,7 @@ void ToolPage::buildContent(const Content& content)
     banners->setSpacing(kSpacing);
     column->addWidget(m_bannerBlock);
     if (content.layout == Layout::multiApp) {
-        column->addWidget(BuiltinToolPages::makeMultiAppPage(m_model, m_content), 1);
+        column->addWidget(BuiltinToolPages::makeMultiAppPage(m_model, m_toolbar, m_content), 1);
     } else {
         TessraServices& container = *m_model->services().container();
         column->addWidget(new NativePluginPage(m_pluginID, container.paths().dataDirectory(m_pluginID),

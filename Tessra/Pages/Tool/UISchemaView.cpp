@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kLabelWidth = 140;
 
-QColor blue(TessraColorScheme scheme)
-{
-    return QColor::fromRgb(scheme == TessraColorScheme::dark ? 0x0a84ff : 0x007aff);
-}
-
 struct NoticeLook {
     const char* symbol;
     TintedPanel::ColorOfScheme color;
@@ -41,7 +36,7 @@ NoticeLook noticeLook(UISchemaNoticeLevel level)
     case UISchemaNoticeLevel::info:
         break;
     }
-    return {"info.circle.fill", &blue};
+    return {"info.circle.fill", &TessraColors::blue};
 }
 
 TessraText* sectionTitle(const std::string& title, QWidget* parent)

@@ -340,6 +340,18 @@ TEST_F(ControlTest, ACheckedIconButtonDrawsItsSymbolAndGlassInTheAccentColour)
     toggle->click();
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_EQ(grabImage(*toggle, toggle->size()), off);
+TEST_F(ControlTest, AnIconButtonTakesANewSymbolAndHelpAndDrawsTheNewSymbol)
+{
+    auto* button = holder.make<TessraGlassIconButton>(QStringLiteral("arrow.clockwise"), QStringLiteral("Scan"), 30);
+    const QImage before = grabImage(*button, button->size());
+    button->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
+    button->setHelp(QStringLiteral("<b>Check</b>"));
+    EXPECT_EQ(button->symbol(), QStringLiteral("arrow.triangle.2.circlepath"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("<b>Check</b>"));
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("&lt;b&gt;Check&lt;/b&gt;"))) << "the markup shows as text";
+    EXPECT_NE(grabImage(*button, button->size()), before);
+    button->setSymbol(QStringLiteral("arrow.clockwise"));
+    EXPECT_EQ(grabImage(*button, button->size()), before);
 }
 
 TEST_F(ControlTest, AnActionButtonWithoutSurfaceHasNoGlassAndNoHover)

@@ -205,6 +205,8 @@ TEST_F(SurfaceTest, TheStatusBarKeepsItsTextOnOneLineInsideItsPadding)
     EXPECT_EQ(bar->height(), 9 + text->height() + 9);
     EXPECT_TRUE(text->text().endsWith(QChar(0x2026)));
     EXPECT_FALSE(text->text().contains(QLatin1Char('\n')));
+    bar->setText({});
+    EXPECT_TRUE(text->isHidden()) << "an empty text leaves the bar to its other content";
 }
 
 TEST_F(SurfaceTest, TheBackdropGlowsReachTheirShareOfTheLongerSide)

@@ -12,15 +12,6 @@ namespace tessra::test {
 namespace {
 
 /// Keys are typed on a server of this program's own, which every test's application uses.
-class PrivateServerEnvironment final : public testing::Environment {
-public:
-    void SetUp() override { m_server = std::make_unique<PrivateXServer>(); }
-    void TearDown() override { m_server.reset(); }
-
-private:
-    std::unique_ptr<PrivateXServer> m_server;
-};
-
 const auto* const kServer = testing::AddGlobalTestEnvironment(new PrivateServerEnvironment);
 
 class SheetKeyTest : public MarketWindowTest {

@@ -96,19 +96,4 @@ protected:
     std::unique_ptr<TessraAppModel> model;
 };
 
-/// The descendant of `root` named `name`, of type `Widget`; fails the test when missing.
-template <class Widget>
-Widget* child(const QObject& root, const QString& name)
-{
-    auto* found = root.findChild<Widget*>(name);
-    EXPECT_NE(found, nullptr) << "no " << name.toStdString();
-    return found;
-}
-
-inline void click(QAbstractButton* button)
-{
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-}
-
 } // namespace tessra::test

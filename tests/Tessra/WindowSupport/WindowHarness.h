@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -85,6 +86,22 @@ inline bool handleEventsUntil(const std::function<bool()>& condition, int millis
         QTest::qWait(5);
     }
     return true;
+}
+
+/// The descendant of `root` named `name`, of type `Widget`; fails the test when missing.
+template <class Widget>
+Widget* child(const QObject& root, const QString& name)
+{
+    auto* found = root.findChild<Widget*>(name);
+    EXPECT_NE(found, nullptr) << "no " << name.toStdString();
+    return found;
+}
+
+/// Clicks `button` in its centre through Qt.
+inline void click(QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
 /// Moves the X pointer to the centre of `widget` and clicks there with xdotool, as a

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace tessra {
+
+class MultiAppView;
+
+/// The confirmation of an instance's deletion: delete and keep its data, delete it with
+/// all its files, or cancel. Cancel is the default and the Escape button; neither delete
+/// button reacts to Return.
+class MultiAppDeleteDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    MultiAppDeleteDialog(MultiAppView& page, MultiAppInstance instance, QWidget* parent = nullptr);
+
+    [[nodiscard]] QPushButton* keepDataButton() const noexcept { return m_keep; }
+    [[nodiscard]] QPushButton* deleteFilesButton() const noexcept { return m_purge; }
+    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
+
+private:
+    QPushButton* const m_keep;
+    QPushButton* const m_purge;
+    QPushButton* const m_cancel;
+};
+
+} // namespace tessra
