@@ -1,5 +1,7 @@
 #include "TessraBuiltins/AppManager/AppManagerService.h"
 
+#include "TessraBuiltins/AppManager/DesktopEntryApplications.h"
+#include "TessraBuiltins/AppManager/ModificationTime.h"
 #include "TessraBuiltins/ApplicationFolderWalk.h"
 #include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/DiskUsage.h"
@@ -14,10 +16,9 @@
 #include "TessraCore/Foundation/NaturalOrder.h"
 #include "TessraCore/Foundation/PathComponent.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -33,14 +34,6 @@ constexpr std::array<std::string_view, 10> kReservedDataFolderNames = {
     "sounds", "themes", "keyrings", "Trash", "Tessra",
 };
 
-std::optional<std::chrono::system_clock::time_point> modificationTime(const fs::path& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
-}
-
 ManagedApplication readApplication(const fs::path& found, const fs::path& canonical)
 {
     const auto information = Bundle::infoDictionary(canonical);
@@ -52,6 +45,16 @@ ManagedApplication readApplication(const fs::path& found, const fs::path& canoni
     application.lastModified = modificationTime(canonical);
     application.isSystem = application.path.starts_with("/System/");
     return application;
+}
+
+/// By name in the user's natural order, then by path.
+void sortByName(std::vector<ManagedApplication>& applications)
+{
+    const NaturalOrder order = NaturalOrder::forPreferredLanguages(Localization::preferredLanguages());
+    std::sort(applications.begin(), applications.end(), [&](const ManagedApplication& a, const ManagedApplication& b) {
+        const auto byName = order.compare(a.name, b.name);
+        return byName != 0 ? byName < 0 : a.path < b.path;
+    });
 }
 
 std::int64_t regularFileBytes(const fs::path& folder)
@@ -116,8 +119,23 @@ std::vector<fs::path> AppManagerService::applicationFolders(bool includeSystemAp
 
 std::vector<ManagedApplication> AppManagerService::scan(bool includeSystemApplications) noexcept
 {
+    std::vector<ManagedApplication> applications;
     try {
-        return scan(applicationFolders(includeSystemApplications));
+        applications = scan(applicationFolders(includeSystemApplications));
+    } catch (const std::exception&) {
+    }
+    std::vector<ManagedApplication> entries = desktopEntryApplications(includeSystemApplications);
+    applications.insert(applications.end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
+    return applications;
+}
+
+std::vector<ManagedApplication> AppManagerService::desktopEntryApplications(bool includeSystemApplications) noexcept
+{
+    try {
+        std::vector<ManagedApplication> applications = DesktopEntryApplications::scan(includeSystemApplications);
+        sortByName(applications);
+        return applications;
     } catch (const std::exception&) {
         return {};
     }
@@ -141,13 +159,7 @@ std::vector<ManagedApplication> AppManagerService::scan(const std::vector<fs::pa
                     applications.push_back(std::move(application));
             }
         }
-        const NaturalOrder order = NaturalOrder::forPreferredLanguages(Localization::preferredLanguages());
-        std::sort(applications.begin(), applications.end(), [&](const ManagedApplication& a, const ManagedApplication& b) {
-            const auto byName = order.compare(a.name, b.name);
-            if (byName != 0)
-                return byName < 0;
-            return a.path < b.path;
-        });
+        sortByName(applications);
         return applications;
     } catch (const std::exception&) {
         return {};
@@ -157,6 +169,8 @@ std::vector<ManagedApplication> AppManagerService::scan(const std::vector<fs::pa
 std::int64_t AppManagerService::size(const ManagedApplication& application) noexcept
 {
     try {
+        if (application.kind == ManagedApplication::Kind::desktopEntry)
+            return DesktopEntryApplications::size(application);
         if (const auto bytes = DiskUsage::bytes(application.path))
             return *bytes;
         return regularFileBytes(application.path);
@@ -168,6 +182,8 @@ std::int64_t AppManagerService::size(const ManagedApplication& application) noex
 std::vector<fs::path> AppManagerService::dataDirectories(const ManagedApplication& application) noexcept
 {
     try {
+        if (application.kind == ManagedApplication::Kind::desktopEntry)
+            return DesktopEntryApplications::dataDirectories(application);
         std::vector<fs::path> existing;
         for (const fs::path& location : candidateLocations(application)) {
             std::error_code error;
@@ -196,12 +212,16 @@ RemovalCount AppManagerService::cleanData(const ManagedApplication& application)
 
 void AppManagerService::trash(const ManagedApplication& application)
 {
+    if (application.kind == ManagedApplication::Kind::desktopEntry)
+        return DesktopEntryApplications::trash(application);
     (void)Trash::moveToTrash(application.path);
 }
 
 void AppManagerService::open(const ManagedApplication& application,
                              std::function<void(std::optional<std::string>)> completion)
 {
+    if (application.kind == ManagedApplication::Kind::desktopEntry)
+        return DesktopEntryApplications::open(application, std::move(completion));
     SecurityFixLaunch::open(application.path, application.name, std::move(completion));
 }
 

@@ -1,8 +1,8 @@
 #include "TessraCore/Foundation/L10n.h"
 
+#include "TessraCore/Foundation/HostLanguage.h"
 #include "TessraCore/Foundation/HostStringTables.h"
 #include "TessraCore/Foundation/JSONCoding.h"
-#include "TessraCore/Foundation/Localization.h"
 
 #include <exception>
 #include <map>
@@ -11,14 +11,9 @@
 namespace tessra::L10n {
 namespace {
 
-// The language shown when none of the user's languages has a table, as plug-in
-// texts fall back to English too.
-constexpr std::string_view kDevelopmentLanguage = "en";
-
 using TextTable = std::map<std::string, std::string, std::less<>>;
 
 struct DecodedTables {
-    std::vector<std::string> languages;
     std::map<std::string, TextTable, std::less<>> tables;
 };
 
@@ -30,7 +25,6 @@ const DecodedTables& decodedTables()
         for (const auto& table : HostStringTables::embedded()) {
             try {
                 result.tables.emplace(table.language, JSONCoding::decode<TextTable>(table.json));
-                result.languages.emplace_back(table.language);
             } catch (const std::exception&) {
             }
         }
@@ -44,9 +38,7 @@ const DecodedTables& decodedTables()
 std::string string(std::string_view key)
 {
     const auto& decoded = decodedTables();
-    const auto language = Localization::bestMatch(decoded.languages, Localization::preferredLanguages())
-                              .value_or(std::string(kDevelopmentLanguage));
-    const auto table = decoded.tables.find(language);
+    const auto table = decoded.tables.find(HostLanguage::current());
     if (table == decoded.tables.end())
         return std::string(key);
     const auto text = table->second.find(key);

@@ -1,3 +1,4 @@
+#include "TessraCore/Foundation/HostLanguage.h"
 #include "TessraCore/Foundation/HostStringTables.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -54,18 +55,20 @@ TEST_F(HostStrings, FollowTheBestMatchingLanguageAtTheTimeOfTheCall)
     const struct {
         const char* languages;
         const char* expected;
+        const char* language;
     } cases[] = {
-        {"zh_CN", "修改 Hosts"},
-        {"zh_TW:en_US", "Modify Hosts"},
-        {"zh", "修改 Hosts"},
-        {"en_GB:zh_CN", "修改 Hosts"},
-        {"en_US", "Modify Hosts"},
-        {"ja_JP", "Modify Hosts"},
-        {"C", "Modify Hosts"},
+        {"zh_CN", "修改 Hosts", "zh-Hans"},
+        {"zh_TW:en_US", "Modify Hosts", "en"},
+        {"zh", "修改 Hosts", "zh-Hans"},
+        {"en_GB:zh_CN", "修改 Hosts", "zh-Hans"},
+        {"en_US", "Modify Hosts", "en"},
+        {"ja_JP", "Modify Hosts", "en"},
+        {"C", "Modify Hosts", "en"},
     };
     for (const auto& c : cases) {
         prefer(c.languages);
         EXPECT_EQ(L10n::string("capability.hosts.write"), c.expected) << c.languages;
+        EXPECT_EQ(HostLanguage::current(), c.language) << c.languages;
     }
 }
 

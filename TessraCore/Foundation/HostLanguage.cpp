@@ -1,0 +1,19 @@
+#include "TessraCore/Foundation/HostLanguage.h"
+
+#include "TessraCore/Foundation/HostStringTables.h"
+#include "TessraCore/Foundation/Localization.h"
+
+#include <vector>
+
+namespace tessra::HostLanguage {
+
+std::string current()
+{
+    std::vector<std::string> languages;
+    for (const auto& table : HostStringTables::embedded())
+        languages.emplace_back(table.language);
+    // English, as plug-in texts fall back to it too.
+    return Localization::bestMatch(languages, Localization::preferredLanguages()).value_or("en");
+}
+
+} // namespace tessra::HostLanguage

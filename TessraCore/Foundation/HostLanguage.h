@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+/// The language the host's own texts are shown in.
+namespace tessra::HostLanguage {
+
+/// The language of the host string table that best matches the user's preferred languages
+/// at the time of the call ("zh-Hans", "en"), "en" when none matches: the language of
+/// `L10n::string`'s texts.
+[[nodiscard]] std::string current();
+
+} // namespace tessra::HostLanguage
