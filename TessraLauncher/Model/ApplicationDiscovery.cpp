@@ -8,6 +8,7 @@
 #include "TessraBuiltins/ApplicationFolderWalk.h"
 #include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/MultiApp/Identity/InstanceApplet.h"
+#include "TessraCore/Foundation/HostLanguage.h"
 #include "TessraCore/Foundation/Localization.h"
 #include "TessraCore/Foundation/TessraIdentity.h"
 #include "TessraCore/Foundation/UnicodeText.h"
@@ -75,12 +76,6 @@ std::string normalisedCode(std::string_view code)
     std::string text = lowercased(code);
     std::ranges::replace(text, '_', '-');
     return text;
-}
-
-/// The language of the program's own texts, the one its host table is chosen for.
-std::string programLanguage(const std::vector<std::string>& languages)
-{
-    return Localization::bestMatch({"zh-Hans", "en"}, languages).value_or("en");
 }
 
 /// What a bundle object gives for the program's language: the value of `key` in the
@@ -172,7 +167,7 @@ std::vector<DiscoveredApplication> ApplicationDiscovery::discoverApplications(
     const std::vector<fs::path>& folders, const std::vector<std::string>& languages) const noexcept
 {
     try {
-        const std::string language = programLanguage(languages);
+        const std::string language = HostLanguage::forLanguages(languages);
         std::vector<fs::path> allFolders = folders;
         allFolders.insert(allFolders.end(), m_systemFolders.begin(), m_systemFolders.end());
 
@@ -218,7 +213,7 @@ std::string ApplicationDiscovery::displayName(const fs::path& canonicalBundle, c
 {
     const nlohmann::json contentsInfo =
         readPropertyList(canonicalBundle / kInfoPlistCandidates.front()).value_or(nlohmann::json::object());
-    return nameOf(canonicalBundle, infoPlist, contentsInfo, languages, programLanguage(languages));
+    return nameOf(canonicalBundle, infoPlist, contentsInfo, languages, HostLanguage::forLanguages(languages));
 }
 
 std::optional<std::string> ApplicationDiscovery::localizedInfoPlistName(const fs::path& canonicalBundle,

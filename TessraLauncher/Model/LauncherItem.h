@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TessraBuiltins/AppManager/ManagedApplication.h"
 #include "TessraCore/Foundation/Uuid.h"
 
 #include <filesystem>
@@ -13,8 +14,6 @@ namespace tessra {
 /// Identified by `id`; built by the model's apply step and never changed afterwards.
 struct LauncherItem final {
     enum class Kind { application, instance };
-    /// Where an application item comes from; an instance item is always a bundle.
-    enum class Source { bundle, desktopEntry };
 
     /// "app:" + the bundle identifier (the bundle's path without one) or the desktop-file
     /// ID; "instance:" + the instance's UUID text.
@@ -24,7 +23,9 @@ struct LauncherItem final {
     /// engine and original application.
     std::string detail;
     Kind kind = Kind::application;
-    Source source = Source::bundle;
+    /// What an application item is on disk, as the application manager tells them apart;
+    /// an instance item is a bundle.
+    ManagedApplication::Kind applicationKind = ManagedApplication::Kind::bundle;
     /// The bundle, the desktop entry's file, or the instance's application.
     std::filesystem::path appURL;
     std::optional<Uuid> instanceID;

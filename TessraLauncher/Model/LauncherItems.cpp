@@ -1,5 +1,7 @@
 #include "TessraLauncher/Model/LauncherItems.h"
 
+#include "Platform/Desktop/DesktopCategories.h"
+#include "Platform/Desktop/DesktopEntry.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
 #include "TessraCore/Foundation/UnicodeText.h"
@@ -20,13 +22,31 @@ LauncherItem LauncherItems::application(const DiscoveredApplication& application
     item.name = application.name;
     item.detail = key;
     item.kind = LauncherItem::Kind::application;
-    item.source = LauncherItem::Source::bundle;
     item.appURL = application.path;
     item.iconSource = application.path.string();
     item.bundleIdentifier = application.declaredBundleIdentifier;
     item.isSystem = application.isSystem;
     item.isPlayCover = application.isPlayCover;
     item.categoryID = application.categoryID;
+    prepareForSearch(item);
+    return item;
+}
+
+LauncherItem LauncherItems::desktopEntry(const DesktopEntry& entry)
+{
+    LauncherItem item;
+    item.id = "app:" + entry.id;
+    item.name = entry.name.empty() ? entry.identifier() : entry.name;
+    item.detail = entry.id;
+    item.kind = LauncherItem::Kind::application;
+    item.applicationKind = ManagedApplication::Kind::desktopEntry;
+    item.appURL = entry.file;
+    item.iconSource = entry.icon;
+    item.bundleIdentifier = entry.identifier();
+    item.isSystem = !entry.isUserEntry; // as the application manager sees it
+    item.categoryID = DesktopCategories::applicationCategoryType(entry.categories);
+    for (const auto& keyword : entry.keywords)
+        item.lowercasedKeywords.push_back(lowercased(keyword));
     prepareForSearch(item);
     return item;
 }
@@ -48,19 +68,23 @@ LauncherItem LauncherItems::instance(const MultiAppInstance& instance)
 }
 
 std::vector<LauncherItem> LauncherItems::build(const std::vector<DiscoveredApplication>& applications,
+                                               const std::vector<DesktopEntry>& desktopEntries,
                                                const std::vector<MultiAppInstance>& instances,
                                                const LauncherItemOrder& order)
 {
     std::vector<LauncherItem> items;
-    items.reserve(instances.size() + applications.size());
+    items.reserve(instances.size() + applications.size() + desktopEntries.size());
     for (const auto& instance : instances)
         items.push_back(LauncherItems::instance(instance));
-    std::unordered_set<std::string> keys;
-    for (const auto& application : applications) {
-        LauncherItem item = LauncherItems::application(application);
-        if (keys.insert(item.id).second)
+    std::unordered_set<std::string> ids;
+    const auto addOnce = [&](LauncherItem item) {
+        if (ids.insert(item.id).second)
             items.push_back(std::move(item));
-    }
+    };
+    for (const auto& application : applications)
+        addOnce(LauncherItems::application(application));
+    for (const auto& entry : desktopEntries)
+        addOnce(LauncherItems::desktopEntry(entry));
     order.sort(items);
     return items;
 }

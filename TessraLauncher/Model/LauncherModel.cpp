@@ -1,8 +1,10 @@
 #include "TessraLauncher/Model/LauncherModel.h"
 
+#include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/PreferredLanguages.h"
 #include "Platform/Qt/RunAsync.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
+#include "TessraCore/Foundation/HostLanguage.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 #include "TessraLauncher/Model/LauncherCategories.h"
@@ -17,12 +19,6 @@ namespace tessra {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// What a reload finds off the main thread.
-struct ReloadFindings final {
-    std::vector<DiscoveredApplication> applications;
-    std::vector<MultiAppInstance> instances;
-};
 
 std::vector<fs::path> scanFolders(const MultiAppService& service)
 {
@@ -151,14 +147,13 @@ void LauncherModel::reload()
     runAsync(
         this,
         [service = m_service, discovery = m_discovery, folders = std::move(folders)] {
-            return ReloadFindings{discovery.discoverApplications(folders), readInstances(*service)};
+            const auto languages = PreferredLanguages::current(); // once per run
+            return Findings{discovery.discoverApplications(folders, languages),
+                            DesktopEntryIndex::entries(HostLanguage::forLanguages(languages)), readInstances(*service)};
         },
-        [this](AsyncResult<ReloadFindings> result) {
-            if (!result.hasValue()) {
-                apply({}, {}); // only out of memory gets here; the reload still ends
-                return;
-            }
-            apply(result.value().applications, result.value().instances);
+        [this](AsyncResult<Findings> result) {
+            // Only running out of memory gives no value; the reload still ends.
+            apply(result.hasValue() ? result.value() : Findings{});
         });
 }
 
@@ -169,11 +164,10 @@ void LauncherModel::refreshIfStale(std::chrono::seconds maxAge)
     reload();
 }
 
-void LauncherModel::apply(const std::vector<DiscoveredApplication>& applications,
-                          const std::vector<MultiAppInstance>& instances)
+void LauncherModel::apply(const Findings& findings)
 {
     const LauncherItemOrder order(PreferredLanguages::current());
-    setItems(LauncherItems::build(applications, instances, order));
+    setItems(LauncherItems::build(findings.applications, findings.desktopEntries, findings.instances, order));
     if (const auto now = m_clock(); now != m_lastReloadDate) {
         m_lastReloadDate = now;
         emit lastReloadDateChanged();

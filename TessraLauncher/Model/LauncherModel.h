@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Platform/Desktop/DesktopEntry.h"
 #include "Platform/Qt/LauncherSettings.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
 #include "TessraLauncher/Model/ApplicationDiscovery.h"
 #include "TessraLauncher/Model/LauncherCategory.h"
 #include "TessraLauncher/Model/LauncherGroup.h"
@@ -21,7 +23,6 @@
 namespace tessra {
 
 class MultiAppService;
-struct MultiAppInstance;
 
 /// The launcher program's one state object: the launchable items (the applications found
 /// on disk and the multi-app instances), the custom groups, the selected filter and
@@ -40,6 +41,14 @@ public:
     using Category = LauncherCategory;
     using GroupingMode = LauncherSettings::GroupingMode;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    /// What a reload finds: the bundles on disk, this machine's desktop entries and the
+    /// recorded instances.
+    struct Findings final {
+        std::vector<DiscoveredApplication> applications;
+        std::vector<DesktopEntry> desktopEntries;
+        std::vector<MultiAppInstance> instances;
+    };
 
     /// The model over `service`, with the icon size, the grouping mode and the groups read;
     /// it starts no reload. `discovery` finds the applications (tests root its system
@@ -93,15 +102,15 @@ public:
     [[nodiscard]] static std::string categoryTitle(std::string_view categoryID);
 
     // Operations
-    /// Rebuilds the item list: the service's scan folders are read here, discovery and the
-    /// instance list run on the pool, the result is applied here. Ignored while a reload
-    /// runs (the running one still applies).
+    /// Rebuilds the item list: the service's scan folders are read here, discovery, the
+    /// desktop entries and the instance list on the pool, the result is applied here.
+    /// Ignored while a reload runs (the running one still applies).
     void reload();
     /// Reloads when the list is empty, was never loaded, or was loaded `maxAge` or longer ago.
     void refreshIfStale(std::chrono::seconds maxAge);
-    /// Builds `items` from a reload's findings: instances, then applications once per key,
+    /// Builds `items` from a reload's findings: instances, then applications once per id,
     /// in the launcher's order; sets `lastReloadDate` and clears `isLoading`.
-    void apply(const std::vector<DiscoveredApplication>& applications, const std::vector<MultiAppInstance>& instances);
+    void apply(const Findings& findings);
     /// Clamps `size` to 56…120 and, when that differs from `iconSize`, takes and stores it.
     void setIconSize(double size);
     /// The grouping mode in the launcher settings file.

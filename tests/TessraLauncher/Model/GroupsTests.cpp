@@ -35,7 +35,7 @@ protected:
 TEST_F(LauncherGroupsTest, CreatingAGroupTrimsItsNameAndSelectsIt)
 {
     const auto model = makeModel();
-    model->apply({discovered("Notes", "com.example.notes")}, {});
+    model->apply({{discovered("Notes", "com.example.notes")}, {}, {}});
     QSignalSpy groupsChanged(model.get(), &LauncherModel::groupsChanged);
 
     model->createGroup(" \n\t ");

@@ -38,7 +38,7 @@ TEST_F(LauncherItemsTest, InstancesAndApplicationsComeInTheFixedOrder)
     };
     const std::vector instances = {instanceRecord("Notes", kNotesInstance, MultiAppEngine::clone, "com.example.notes")};
 
-    const auto items = LauncherItems::build(applications, instances, order);
+    const auto items = LauncherItems::build(applications, {}, instances, order);
 
     EXPECT_EQ(idsOf(items), (std::vector<std::string>{"app:com.example.a", "app:com.example.b", "app:com.example.item2",
                                                       "app:com.example.item10", std::string("instance:") + kNotesInstance,
@@ -55,7 +55,7 @@ TEST_F(LauncherItemsTest, ItemsCarryTheirSourcesAndRealIdentifiers)
     MultiAppInstance custom = instanceRecord("Work", kWorkInstance, MultiAppEngine::isolated, "com.example.editor");
     custom.customIconPath = FileUrl{"/home/u/Pictures/work.png", false};
 
-    const auto items = LauncherItems::build({loose}, {custom, instanceRecord("Plain", kNotesInstance, MultiAppEngine::native, "x")}, order);
+    const auto items = LauncherItems::build({loose}, {}, {custom, instanceRecord("Plain", kNotesInstance, MultiAppEngine::native, "x")}, order);
 
     ASSERT_EQ(items.size(), 3u);
     const LauncherItem& app = items[0];
@@ -83,7 +83,7 @@ TEST_F(LauncherItemsTest, FiltersAndQueriesSelectInListOrder)
     DiscoveredApplication game = discovered("Tiles", "com.example.tiles", "public.app-category.games");
     game.isPlayCover = true;
     const auto items = LauncherItems::build(
-        {safari, game, discovered("Browser Helper", "org.example.SAFARIish")},
+        {safari, game, discovered("Browser Helper", "org.example.SAFARIish")}, {},
         {instanceRecord("Work", kWorkInstance, MultiAppEngine::clone, "com.example.editor")}, order);
     const LauncherGroup group{*Uuid::parse(kNotesInstance), "Fun", {"app:com.example.tiles", "app:gone", "app:com.apple.Safari"}};
     const std::vector groups = {group};
@@ -125,7 +125,7 @@ TEST_F(LauncherItemsTest, CategoriesCountEveryItemAndKeepTheSelectedOne)
         {discovered("A", "a", "public.app-category.games"), discovered("B", "b", "public.app-category.games"),
          discovered("C", "c", "public.app-category.utilities"), discovered("D", "d", "public.app-category.developer-tools"),
          discovered("E", "e", "my.own.category"), discovered("F", "f")},
-        {}, order);
+        {}, {}, order);
 
     // zh-Hans titles (the tests' language): 游戏 2; then by title: 工具 and 开发工具 and my.own.category.
     const std::vector<LauncherCategory> expected = {{"public.app-category.games", 2},

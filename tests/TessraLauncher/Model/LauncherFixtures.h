@@ -1,7 +1,8 @@
 #pragma once
 
 // A temporary home with application folders for the launcher's discovery: stand-ins for
-// "/Applications", the user's "Applications" and the system folders, rooted in the home.
+// "/Applications", the user's "Applications" and the system folders, and the user's and the
+// system's desktop-entry folders, all rooted in the home's folder.
 
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
@@ -9,6 +10,7 @@
 #include "TessraLauncher/Model/ApplicationDiscovery.h"
 
 #include "tests/Support/BundleFixture.h"
+#include "tests/Support/DesktopEntryFixture.h"
 #include "tests/Support/ScopedUserFolders.h"
 
 #include <filesystem>
@@ -24,6 +26,10 @@ struct LauncherHome : ScopedUserFolders {
     std::filesystem::path systemRoot = folder / "System";
     std::filesystem::path systemApplications = systemRoot / "Applications";
     std::filesystem::path cryptexApplications = systemRoot / "Cryptexes/App/System/Applications";
+    std::filesystem::path userEntries = data / "applications";
+    std::filesystem::path systemEntries = folder / "share/applications";
+    ScopedEnvironmentVariable dataFoldersVariable {"XDG_DATA_DIRS", (folder / "share").string()};
+    ScopedEnvironmentVariable desktopVariable {"XDG_CURRENT_DESKTOP", std::string("TessraTest")};
 
     /// Discovery with the system folders and the "/System/" prefix rooted here.
     [[nodiscard]] ApplicationDiscovery discovery() const

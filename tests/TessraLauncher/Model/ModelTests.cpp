@@ -50,6 +50,44 @@ TEST_F(LauncherModelTest, AReloadMergesTheInstancesWithTheApplicationsOnDisk)
     EXPECT_EQ(model->lastReloadDate(), now);
 }
 
+TEST_F(LauncherModelTest, DesktopEntriesAreApplicationsBesideTheBundles)
+{
+    makeBundle(home.userApplications / "Notes.app", {{"CFBundleIdentifier", "com.example.notes"}, {"CFBundleName", "Notes"}});
+    DesktopEntryFixture::writeEntry(home.userEntries, "notes.desktop",
+                                    "Name=Notes\nName[zh_CN]=Notes\nKeywords=jot;Memo;\nCategories=Office;\n"
+                                    "Icon=accessories-text-editor\nExec=true\n");
+    DesktopEntryFixture::writeEntry(home.systemEntries, "org.example.Chat.desktop",
+                                    "Name=Chat\nCategories=Network;InstantMessaging;\nIcon=/usr/share/icons/chat.svg\nExec=true\n");
+    const auto model = makeModel();
+    ASSERT_TRUE(reloads(*model));
+
+    ASSERT_EQ(namesOf(model->items()), (std::vector<std::string>{"Chat", "Notes", "Notes"}));
+    const LauncherItem& chat = model->items()[0];
+    EXPECT_EQ(chat.id, "app:org.example.Chat.desktop");
+    EXPECT_EQ(chat.detail, "org.example.Chat.desktop");
+    EXPECT_EQ(chat.bundleIdentifier, "org.example.Chat");
+    EXPECT_EQ(chat.applicationKind, ManagedApplication::Kind::desktopEntry);
+    EXPECT_EQ(chat.appURL, home.systemEntries / "org.example.Chat.desktop");
+    EXPECT_EQ(chat.iconSource, "/usr/share/icons/chat.svg");
+    EXPECT_EQ(chat.categoryID, "public.app-category.social-networking");
+    EXPECT_TRUE(chat.isSystem) << "outside the user's own folder";
+    const LauncherItem& bundle = model->items()[1];
+    const LauncherItem& entry = model->items()[2];
+    EXPECT_EQ(bundle.id, "app:com.example.notes") << "the same name: the ids decide";
+    EXPECT_EQ(bundle.applicationKind, ManagedApplication::Kind::bundle);
+    EXPECT_EQ(entry.id, "app:notes.desktop");
+    EXPECT_FALSE(entry.isSystem);
+    EXPECT_FALSE(entry.isPlayCover);
+    EXPECT_EQ(entry.iconSource, "accessories-text-editor");
+    EXPECT_EQ(entry.categoryID, "public.app-category.productivity");
+
+    model->setQuery("MEMO");
+    ASSERT_EQ(model->filteredItems().size(), 1u) << "found by a keyword";
+    EXPECT_EQ(model->filteredItems().front().id, "app:notes.desktop");
+    model->setQuery("example.chat");
+    EXPECT_EQ(namesOf(model->filteredItems()), std::vector<std::string>{"Chat"}) << "and by its ID";
+}
+
 TEST_F(LauncherModelTest, RefreshIfStaleReloadsAnOldOrEmptyList)
 {
     makeBundle(home.userApplications / "Notes.app", {{"CFBundleIdentifier", "com.example.notes"}});
@@ -170,8 +208,8 @@ TEST_F(LauncherModelTest, EqualValuesSignalNothingButEveryItemListDoes)
     model->setSelectedFilter("all");
     model->setQuery("");
     model->setCreatingInstance(false);
-    model->apply({}, {});
-    model->apply({}, {});
+    model->apply({});
+    model->apply({});
     model->setQuery("a");
     model->setQuery("a");
 
@@ -184,10 +222,11 @@ TEST_F(LauncherModelTest, EqualValuesSignalNothingButEveryItemListDoes)
 TEST_F(LauncherModelTest, TheModelFiltersAndCountsItsItems)
 {
     const auto model = makeModel();
-    model->apply({discovered("Safari", "com.apple.Safari", "public.app-category.productivity"),
-                  discovered("Tiles", "com.example.tiles", "public.app-category.games"),
-                  discovered("Blocks", "com.example.blocks", "public.app-category.games")},
-                 {});
+    model->apply({{discovered("Safari", "com.apple.Safari", "public.app-category.productivity"),
+                   discovered("Tiles", "com.example.tiles", "public.app-category.games"),
+                   discovered("Blocks", "com.example.blocks", "public.app-category.games")},
+                  {},
+                  {}});
     model->setSelectedFilter("category:public.app-category.weather");
     EXPECT_EQ(model->selectedCategoryID(), "public.app-category.weather");
     EXPECT_TRUE(model->filteredItems().empty());
