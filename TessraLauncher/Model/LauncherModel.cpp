@@ -185,6 +185,15 @@ void LauncherModel::setIconSize(double size)
     LauncherSettings::setIconSize(clamped);
 }
 
+void LauncherModel::readStoredIconSize()
+{
+    const double stored = LauncherSettings::storedIconSize();
+    if (stored == m_iconSize)
+        return;
+    m_iconSize = stored;
+    emit iconSizeChanged();
+}
+
 LauncherModel::GroupingMode LauncherModel::storedGroupingMode()
 {
     return LauncherSettings::storedGroupingMode();

@@ -113,6 +113,9 @@ public:
     void apply(const Findings& findings);
     /// Clamps `size` to 56…120 and, when that differs from `iconSize`, takes and stores it.
     void setIconSize(double size);
+    /// Takes the icon size in the launcher settings file, which another program may have
+    /// changed, without writing it back.
+    void readStoredIconSize();
     /// The grouping mode in the launcher settings file.
     [[nodiscard]] static GroupingMode storedGroupingMode();
     /// Switches the mode; a filter of the other mode ("category:" for custom, "group:" for
