@@ -1,5 +1,6 @@
 #include "TessraCore/Foundation/TessraIdentity.h"
 #include "tests/Support/BundleFixture.h"
+#include "tests/Support/ChildProgram.h"
 #include "tests/Support/CoreApplication.h"
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/ScopedEnvironmentVariable.h"
@@ -19,43 +20,6 @@ namespace tessra::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A program the test started; killed if it is still running at the end.
-class ChildProgram final {
-public:
-    explicit ChildProgram(const fs::path& program)
-    {
-        std::string path = program.string();
-        char* argv[] = {path.data(), nullptr};
-        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
-            throw std::runtime_error("cannot start " + path);
-    }
-
-    ~ChildProgram()
-    {
-        if (m_status)
-            return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-
-    ChildProgram(const ChildProgram&) = delete;
-    ChildProgram& operator=(const ChildProgram&) = delete;
-
-    /// The exit status once the program has ended by itself; nothing while it runs.
-    [[nodiscard]] std::optional<int> exitStatus()
-    {
-        int status = 0;
-        if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid)
-            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return m_status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-};
 
 /// A client of the X server that plays the desktop: it owns the system tray, so tray
 /// items ask it to dock them, and it closes windows as a window manager's close button does.
