@@ -160,6 +160,34 @@ TEST_F(LauncherWindowTest, WheelAndSwipesTurnPagesThroughTheController)
     EXPECT_EQ(pages, (std::vector<int>{1, 1}));
 }
 
+TEST_F(LauncherWindowTest, PageStepsStopAtTheEndsAndAQueryGoesBackToTheFirstPage)
+{
+    controller.show();
+    ASSERT_TRUE(shownAndSettled());
+    LauncherView& view = *controller.view();
+    const std::size_t perPage = view.metrics().itemsPerPage();
+    std::vector<DiscoveredApplication> applications;
+    for (std::size_t index = 0; index < perPage + 10; ++index) {
+        const std::string id = "com.example.app" + std::to_string(index);
+        applications.push_back({"App " + std::to_string(index), id, id, "/Applications/" + id + ".app", false, false, {}});
+    }
+    model().apply({applications, {}, {}});
+    ASSERT_EQ(view.pageCount(), 2);
+
+    const std::pair<int, int> steps[] = {{-1, 0}, {1, 1}, {1, 1}, {-1, 0}, {-1, 0}, {1, 1}};
+    for (const auto& [delta, page] : steps) {
+        LauncherPageStep::post(delta);
+        EXPECT_EQ(view.currentPage(), page) << delta;
+    }
+    model().setQuery("App 3");
+    EXPECT_EQ(view.currentPage(), 0);
+    model().setQuery("");
+    LauncherPageStep::post(1);
+    EXPECT_EQ(view.currentPage(), 1);
+    model().apply({{applications.begin(), applications.begin() + 5}, {}, {}});
+    EXPECT_EQ(view.pageID(), 0) << "the last page gone, the new last page shows";
+}
+
 /// `saveScreenshot` without handling events first, so a first reload still runs.
 void saveWhileLoading(QWidget& window, const std::string& page)
 {
