@@ -8,6 +8,8 @@
 #include "bench/InstalledDataRoot.h"
 #include "bench/WindowBenchmarkMain.h"
 
+#include "bench/FirstPaintProbe.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,19 +24,6 @@ namespace {
 
 using namespace tessra;
 
-/// Notes the first paint of the window it watches.
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 /// Shows a top-level window around `content` and handles events until it was painted.
 std::unique_ptr<QWidget> showUntilPainted(QWidget* content)
@@ -45,7 +34,7 @@ std::unique_ptr<QWidget> showUntilPainted(QWidget* content)
     if (content != nullptr)
         layout->addWidget(content);
     window->resize(1180, 760);
-    FirstPaint probe;
+    bench::FirstPaintProbe probe;
     window->installEventFilter(&probe);
     window->show();
     while (!probe.painted)

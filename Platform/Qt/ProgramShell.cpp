@@ -28,7 +28,7 @@ std::string ProgramShell::runningBundleIdentifier(const std::string& fallback)
     return fallback;
 }
 
-ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
+ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity, Options options)
 {
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -45,7 +45,7 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
     const auto folder = InstanceChannel::preparedFolder();
     m_instance = SingleInstance::claim(bundleIdentifier, folder);
     if (!m_instance) {
-        forward(folder, bundleIdentifier);
+        forward(folder, bundleIdentifier, options);
         if (!m_instance)
             return;
     }
@@ -79,11 +79,13 @@ ProgramShell::~ProgramShell()
     }
 }
 
-void ProgramShell::forward(const std::filesystem::path& folder, const std::string& bundleIdentifier)
+void ProgramShell::forward(const std::filesystem::path& folder, const std::string& bundleIdentifier, const Options& options)
 {
     const auto socket = InstanceChannel::socketPath(folder, bundleIdentifier);
     const auto giveUp = std::chrono::steady_clock::now() + kForwardingPatience;
-    const std::vector<std::string> messages = m_launchURLs.empty() ? std::vector {std::string(kReopenMessage)} : m_launchURLs;
+    std::vector<std::string> messages = m_launchURLs;
+    if (messages.empty() && options.reopenWithoutURLs)
+        messages.emplace_back(kReopenMessage);
     std::size_t delivered = 0;
     // The running instance may still be starting, or may just have ended: then this one
     // takes its place.

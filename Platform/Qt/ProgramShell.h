@@ -34,6 +34,12 @@ public:
         std::string applicationName;
     };
 
+    struct Options {
+        /// A later instance started without URLs asks the running one to show itself
+        /// again; when false it hands over nothing and ends with 0.
+        bool reopenWithoutURLs = true;
+    };
+
     /// What a later instance started without URLs hands over: the running one is asked to
     /// show itself again. No URL looks like it (a URL has a scheme and a ":").
     static constexpr std::string_view kReopenMessage = "reopen";
@@ -43,7 +49,11 @@ public:
 
     /// Throws `std::filesystem::filesystem_error` when the instance folder is refused (a link,
     /// or not the user's own) or the instance socket cannot be made.
-    ProgramShell(int& argc, char** argv, const Identity& identity);
+    ProgramShell(int& argc, char** argv, const Identity& identity, Options options);
+    ProgramShell(int& argc, char** argv, const Identity& identity)
+        : ProgramShell(argc, argv, identity, Options())
+    {
+    }
     ~ProgramShell();
     ProgramShell(const ProgramShell&) = delete;
     ProgramShell& operator=(const ProgramShell&) = delete;
@@ -75,7 +85,7 @@ public:
     [[nodiscard]] static std::string runningBundleIdentifier(const std::string& fallback);
 
 private:
-    void forward(const std::filesystem::path& folder, const std::string& bundleIdentifier);
+    void forward(const std::filesystem::path& folder, const std::string& bundleIdentifier, const Options& options);
 
     std::vector<std::string> m_launchURLs;
     /// Why each URL of the command line that no instance can take was left out.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Qt/DistributedNotificationCenter.h"
+#include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/TessraIdentity.h"
 
 #include <filesystem>
@@ -15,15 +16,12 @@ namespace tessra {
 /// through its URL, and ask it to quit. Main thread.
 class LauncherControl final {
 public:
-    /// The only argument of a background start: the launcher comes up without its window.
-    static constexpr std::string_view kStartArgument = "--warm";
-    static constexpr std::string_view kToggleURL = "tessra-launcher://toggle";
-    /// Distributed: asks every running launcher to quit.
-    static constexpr std::string_view kQuitNotification = "TessraLauncherQuitRequested";
-    /// Local to the main program: the launcher settings page asks the shell to show it.
-    static constexpr std::string_view kShowRequestedNotification = "TessraLauncherShowRequested";
-    /// Local to each program: the launcher settings changed.
-    static constexpr std::string_view kConfigChangedNotification = "TessraLauncherConfigChanged";
+    // The names both programs share (LauncherNames.h).
+    static constexpr std::string_view kStartArgument = LauncherNames::kStartArgument;
+    static constexpr std::string_view kToggleURL = LauncherNames::kToggleURL;
+    static constexpr std::string_view kQuitNotification = LauncherNames::kQuitNotification;
+    static constexpr std::string_view kShowRequestedNotification = LauncherNames::kShowRequestedNotification;
+    static constexpr std::string_view kConfigChangedNotification = LauncherNames::kConfigChangedNotification;
 
     struct Configuration {
         /// The main program's bundle, which holds the launcher.

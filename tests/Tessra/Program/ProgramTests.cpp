@@ -1,5 +1,6 @@
 #include "TessraCore/Foundation/TessraIdentity.h"
 #include "tests/Support/BundleFixture.h"
+#include "tests/Support/ChildProgram.h"
 #include "tests/Support/CoreApplication.h"
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/ScopedEnvironmentVariable.h"
@@ -28,54 +29,6 @@ namespace tessra::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A program the test started; killed if it is still running at the end.
-class ChildProgram final {
-public:
-    /// Starts `program` with `arguments`, its standard error into `standardError` when given.
-    explicit ChildProgram(const fs::path& program, std::vector<std::string> arguments = {},
-                          const std::optional<fs::path>& standardError = std::nullopt)
-    {
-        std::string path = program.string();
-        std::vector<char*> argv{path.data()};
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (standardError)
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, standardError->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int started = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (started != 0)
-            throw std::runtime_error("cannot start " + path);
-    }
-
-    ~ChildProgram()
-    {
-        if (m_status)
-            return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
-
-    ChildProgram(const ChildProgram&) = delete;
-    ChildProgram& operator=(const ChildProgram&) = delete;
-
-    /// The exit status once the program has ended by itself; nothing while it runs.
-    [[nodiscard]] std::optional<int> exitStatus()
-    {
-        int status = 0;
-        if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid)
-            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return m_status;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-};
 
 /// A client of the X server that plays the desktop: it owns the system tray, so tray
 /// items ask it to dock them, and it closes windows as a window manager's close button does.

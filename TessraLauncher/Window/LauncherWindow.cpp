@@ -1,0 +1,85 @@
+#include "TessraLauncher/Window/LauncherWindow.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace tessra {
+
+/// Covers the window while a transition runs: black where the content has faded, the
+/// snapshot over it.
+class LauncherWindow::TransitionLayer final : public QWidget {
+public:
+    explicit TransitionLayer(LauncherWindow* window)
+        : QWidget(window)
+        , m_window(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        painter.setOpacity(m_window->m_opacity);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(m_window->m_scale, m_window->m_scale);
+        painter.translate(-centre);
+        painter.drawPixmap(rect(), m_window->m_snapshot);
+    }
+
+private:
+    LauncherWindow* const m_window;
+};
+
+LauncherWindow::LauncherWindow(QWidget* content)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_content(content)
+    , m_layer(new TransitionLayer(this))
+{
+    setObjectName(QStringLiteral("launcher.window"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_content->setParent(this);
+    m_layer->raise();
+}
+
+void LauncherWindow::beginTransition()
+{
+    if (!m_inTransition) {
+        m_layer->hide();
+        m_snapshot = m_content->grab();
+    }
+    m_inTransition = true;
+    m_layer->setGeometry(rect());
+    m_layer->raise();
+    m_layer->show();
+}
+
+void LauncherWindow::setTransition(double opacity, double scale)
+{
+    m_opacity = opacity;
+    m_scale = scale;
+    if (m_inTransition)
+        m_layer->update();
+}
+
+void LauncherWindow::endTransition()
+{
+    m_inTransition = false;
+    m_opacity = 1;
+    m_scale = 1;
+    m_layer->hide();
+    m_snapshot = QPixmap();
+}
+
+void LauncherWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setGeometry(rect());
+    m_layer->setGeometry(rect());
+}
+
+} // namespace tessra
