@@ -10,9 +10,9 @@
 #include "TessraBuiltins/Catalog/SecurityFixPlugin.h"
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
+#include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Account/AccountService.h"
 #include "TessraCore/Account/DeviceLoginError.h"
-#include "TessraCore/Foundation/ErrorDescription.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/MainQueue.h"
@@ -448,7 +448,7 @@ InstallProgressHandler TessraAppModel::progressBridge(const std::string& pluginI
 
 void TessraAppModel::showError(std::exception_ptr error)
 {
-    m_toasts.error(text(describe(error)), kToastSeconds);
+    m_toasts.error(text(describeForWindow(error)), kToastSeconds);
 }
 
 void TessraAppModel::install(const CatalogPluginSource& entry, const std::optional<std::string>& version,
@@ -751,7 +751,7 @@ void TessraAppModel::signIn(std::uint64_t attempt)
             if (attempt != m_signInAttempt)
                 return;
             if (!result.hasValue())
-                return setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
+                return setDeviceLoginState(DeviceLoginState::failed(describeForWindow(result.error())));
             const DeviceCodeChallenge challenge = result.value();
             assign(m_deviceChallenge, std::optional(challenge), &TessraAppModel::deviceChallengeChanged);
             setDeviceLoginState(DeviceLoginState::waiting());
@@ -813,7 +813,7 @@ void TessraAppModel::receivePoll(const std::shared_ptr<DevicePoll>& poll, AsyncR
     if (poll->cancelled)
         return;
     // The code stays on screen beside the message.
-    setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
+    setDeviceLoginState(DeviceLoginState::failed(describeForWindow(result.error())));
 }
 
 void TessraAppModel::applySignIn(const AccountUser& user)
@@ -1001,7 +1001,7 @@ void TessraAppModel::downloadAppUpdate(const AppReleaseInfo& release, Completion
         this, [services = m_services, release, progress] { return services->downloadAppUpdate(release, progress); },
         [this, release, done = std::move(done)](AsyncResult<std::filesystem::path> result) mutable {
             if (!result.hasValue()) {
-                setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
+                setAppUpdatePhase(AppUpdatePhase::failed(describeForWindow(result.error())));
                 if (done)
                     done();
                 return;
@@ -1019,7 +1019,7 @@ void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image,
         this, [services = m_services, image, release] { return services->installAppUpdate(image, release); },
         [this, done = std::move(done)](AsyncResult<AppUpdateOutcome> result) {
             if (!result.hasValue()) {
-                setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
+                setAppUpdatePhase(AppUpdatePhase::failed(describeForWindow(result.error())));
             } else if (result.value().kind == AppUpdateOutcome::Kind::restarting) {
                 // The phase stays `installing` until the process ends.
                 return restartForUpdate();

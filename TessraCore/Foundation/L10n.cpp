@@ -41,12 +41,16 @@ const DecodedTables& decodedTables()
 
 } // namespace
 
+std::string language()
+{
+    return Localization::bestMatch(decodedTables().languages, Localization::preferredLanguages())
+        .value_or(std::string(kDevelopmentLanguage));
+}
+
 std::string string(std::string_view key)
 {
     const auto& decoded = decodedTables();
-    const auto language = Localization::bestMatch(decoded.languages, Localization::preferredLanguages())
-                              .value_or(std::string(kDevelopmentLanguage));
-    const auto table = decoded.tables.find(language);
+    const auto table = decoded.tables.find(language());
     if (table == decoded.tables.end())
         return std::string(key);
     const auto text = table->second.find(key);

@@ -11,6 +11,9 @@
 /// the time of the call, English when none matches.
 namespace tessra::L10n {
 
+/// The language of the table the host's texts come from now ("zh-Hans" or "en").
+[[nodiscard]] std::string language();
+
 /// The text of `key`; `key` itself when the table has no text for it.
 [[nodiscard]] std::string string(std::string_view key);
 
