@@ -176,15 +176,32 @@ void TessraAppModel::refresh(bool force, Completion done)
     runAsync(
         this,
         [services = m_services, force] {
-            if (force)
-                services->refreshAll();
-            return services->allPlugins();
+            // A forced refresh that fails still lists what is there (the catalogues kept,
+            // the repository list read before); its error is shown once the refresh ends.
+            std::exception_ptr refreshFailure;
+            if (force) {
+                try {
+                    services->refreshAll();
+                } catch (...) {
+                    refreshFailure = std::current_exception();
+                }
+            }
+            return std::pair(services->catalogListing(), refreshFailure);
         },
-        [this, force, done = std::move(done)](AsyncResult<std::vector<CatalogPluginSource>> result) mutable {
+        [this, force, done = std::move(done)](
+            AsyncResult<std::pair<CatalogListing, std::exception_ptr>> result) mutable {
             if (!result.hasValue())
                 return endRefresh(result.error(), std::move(done));
-            assign(m_market, result.value(), &TessraAppModel::marketChanged);
-            refreshUpdates(force, std::move(result.value()), std::move(done));
+            auto& [listing, refreshFailure] = result.value();
+            m_refreshFailure = refreshFailure;
+            // The failures are shown with the market: one announcement for either change.
+            const bool failuresChanged = !m_repositoryFailures.empty() || !listing.failures.empty();
+            m_repositoryFailures = std::move(listing.failures);
+            if (failuresChanged && m_market == listing.plugins)
+                emit marketChanged();
+            else
+                assign(m_market, listing.plugins, &TessraAppModel::marketChanged);
+            refreshUpdates(force, std::move(listing.plugins), std::move(done));
         });
 }
 
@@ -342,6 +359,8 @@ void TessraAppModel::announceIcons()
 void TessraAppModel::endRefresh(std::exception_ptr error, Completion done)
 {
     assign(m_isRefreshing, false, &TessraAppModel::isRefreshingChanged);
+    if (const std::exception_ptr refreshFailure = std::exchange(m_refreshFailure, nullptr); !error)
+        error = refreshFailure;
     if (error)
         showError(error);
     std::vector<Completion> waiters = std::exchange(m_refreshWaiters, {});

@@ -6,6 +6,7 @@
 #include "TessraCore/Package/UpdateChannel.h"
 #include "TessraCore/Repository/CatalogCache.h"
 #include "TessraCore/Repository/CatalogKeyring.h"
+#include "TessraCore/Repository/CatalogListing.h"
 #include "TessraCore/Repository/CatalogPluginSource.h"
 #include "TessraCore/Repository/CatalogSnapshot.h"
 #include "TessraCore/Repository/PluginUpdate.h"
@@ -65,6 +66,12 @@ public:
     /// Replaces the entry with that id where it stands, else appends; the file is written.
     void addRepository(const RepositoryConfig& repository);
     void removeRepository(std::string_view id);
+    /// Reads the repository list's file again when it changed on disk, so an edit by hand
+    /// takes effect; logs what it did. False when the changed file does not decode and the
+    /// list in memory stays.
+    bool reloadRepositories();
+    /// The repository list's file.
+    [[nodiscard]] const std::filesystem::path& repositoriesFile() const noexcept { return m_store.fileURL(); }
 
     /// The catalog of one repository: from memory, else fetched and verified (then kept in
     /// memory and on disk), else, when fetching fails, the disk cache marked stale (then kept
@@ -78,6 +85,8 @@ public:
     /// Every plug-in of the enabled repositories, the first repository in list order winning
     /// an id, in natural name order. Repositories whose catalog fails are skipped.
     [[nodiscard]] std::vector<CatalogPluginSource> allPlugins();
+    /// The same, with the repositories skipped and why; each one skipped is logged.
+    [[nodiscard]] CatalogListing listing();
 
     /// The icon of a catalog plug-in of `repository`; nothing when it has none or it cannot be
     /// read. An http answer's body is returned whatever its status.
