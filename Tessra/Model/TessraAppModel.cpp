@@ -19,6 +19,7 @@
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Foundation/WorkerPool.h"
+#include "TessraCore/Host/PluginUpToDate.h"
 #include "TessraCore/Package/Capability.h"
 
 #include <QCoreApplication>
@@ -531,6 +532,10 @@ void TessraAppModel::finishInstallOrUpdate(const std::string& pluginID, const st
     }
     try {
         std::rethrow_exception(error);
+    } catch (const PluginUpToDate&) {
+        const auto installed = installation(pluginID);
+        m_toasts.info(text(L10n::format("app.banner.upToDate", {installed ? installed->name() : pluginID})),
+                      kToastSeconds);
     } catch (const TessraError& refusal) {
         if (refusal.errorCase() == TessraError::Case::permissionDenied) {
             // The plug-in stays busy until the request is there.

@@ -1,7 +1,9 @@
 #include "tests/Tessra/Window/RootViewFixture.h"
 
 #include "InterfaceKit/TessraUI/TessraToastView.h"
+#include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Host/PluginUpToDate.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,22 @@ TEST_F(RootViewTest, ErrorToastsSpeakTheWindowsLanguage)
         EXPECT_EQ(shownToast(window()), expected.at(language));
         handleEventsUntil([] { return false; }, 400);
         EXPECT_FALSE(saveScreenshot(window(), "error-toast").isEmpty());
+        destroyWindows();
+    });
+}
+
+TEST_F(RootViewTest, ACheckThatFindsNothingNewerIsAnInformationToast)
+{
+    inEachLanguage([&](const std::string&) {
+        showAndSettle();
+        services->fail("updateFromRepository", std::make_exception_ptr(PluginUpToDate(kNotesID, "1.0.0", "1.0.0")));
+        bool done = false;
+        model().update(kNotesID, false, [&done] { done = true; });
+        ASSERT_TRUE(handleEventsUntil([&] { return done && !shownToast(window()).isEmpty(); }));
+        EXPECT_EQ(shownToast(window()), QString::fromStdString(L10n::format("app.banner.upToDate", {"Notes"})));
+        EXPECT_EQ(model().toasts().toast()->style, TessraToast::Style::info);
+        handleEventsUntil([] { return false; }, 400);
+        EXPECT_FALSE(saveScreenshot(window(), "up-to-date-toast").isEmpty());
         destroyWindows();
     });
 }
