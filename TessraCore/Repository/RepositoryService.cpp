@@ -305,10 +305,14 @@ std::optional<std::string> RepositoryService::iconData(const CatalogPlugin& plug
         return std::nullopt;
     if (repository.kind == RepositoryKind::local) {
         const auto file = RepositoryLocation::fileInFolder(repository, *plugin.icon);
-        if (!file)
+        std::error_code error;
+        if (!file || !fs::is_regular_file(*file, error) || fs::file_size(*file, error) > kMaximumIconBytes || error)
             return std::nullopt;
         try {
-            return JSONCoding::readData(*file);
+            auto bytes = JSONCoding::readData(*file);
+            if (bytes.size() > kMaximumIconBytes)
+                return std::nullopt;
+            return bytes;
         } catch (const fs::filesystem_error&) {
             return std::nullopt;
         }
@@ -318,7 +322,10 @@ std::optional<std::string> RepositoryService::iconData(const CatalogPlugin& plug
     if (!url)
         return std::nullopt;
     try {
-        return m_session.send(HttpRequest{"GET", *url, {}, {}, std::nullopt}).body;
+        auto body = m_session.send(HttpRequest{"GET", *url, {}, {}, std::nullopt}).body;
+        if (body.size() > kMaximumIconBytes)
+            return std::nullopt;
+        return body;
     } catch (const HttpError&) {
         return std::nullopt;
     }

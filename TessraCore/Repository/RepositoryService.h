@@ -15,6 +15,7 @@
 #include "TessraCore/Repository/ResolvedPlugin.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -45,6 +46,8 @@ public:
     static constexpr auto kResourceTimeout = std::chrono::seconds(120);
     /// The catalog request's own idle limit; the session's stricter one applies.
     static constexpr auto kCatalogRequestTimeout = std::chrono::seconds(60);
+    /// The most bytes of an icon taken in, the most the icon decoder reads.
+    static constexpr std::uintmax_t kMaximumIconBytes = 16 * 1024 * 1024;
 
     /// Creates the repository list's store with `defaults` and an empty memory cache; never
     /// fails. `logging` and `account` (which may be null: no download addresses by slug) are
@@ -88,8 +91,9 @@ public:
     /// The same, with the repositories skipped and why; each one skipped is logged.
     [[nodiscard]] CatalogListing listing();
 
-    /// The icon of a catalog plug-in of `repository`; nothing when it has none or it cannot be
-    /// read. An http answer's body is returned whatever its status.
+    /// The icon of a catalog plug-in of `repository`; nothing when it has none, it cannot be
+    /// read, it is larger than `kMaximumIconBytes`, or (in a local folder) its file lies,
+    /// links resolved, outside the folder. An http answer's body is returned whatever its status.
     [[nodiscard]] std::optional<std::string> iconData(const CatalogPlugin& plugin, const RepositoryConfig& repository);
 
     /// The version to install: in the first enabled repository, in list order, whose entry
