@@ -48,6 +48,18 @@ QString text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
+constexpr std::size_t kMaximumPluginReferenceLength = 64;
+
+/// A plug-in id or a catalogue slug as a link may carry one: 1 to 64 ASCII letters,
+/// digits, ".", "-" and "_".
+bool isPluginReference(std::string_view text) noexcept
+{
+    return !text.empty() && text.size() <= kMaximumPluginReferenceLength && std::ranges::all_of(text, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
+               || c == '_';
+    });
+}
+
 template <class List>
 auto findByID(const List& list, std::string_view id) -> std::optional<typename List::value_type>
 {
@@ -374,6 +386,14 @@ void TessraAppModel::endRefresh(std::exception_ptr error, Completion done)
 void TessraAppModel::openPlugin(const std::string& idOrSlug, Completion done)
 {
     setSelection({Selection::Page::market, {}});
+    // A link's text is refused before any look-up unless it can name a plug-in: the
+    // toast never repeats an arbitrary text.
+    if (!isPluginReference(idOrSlug)) {
+        m_toasts.error(text(L10n::string("app.deepLink.invalid")), kToastSeconds);
+        if (done)
+            done();
+        return;
+    }
     if (!m_market.empty()) {
         searchMarket(idOrSlug);
         if (done)
@@ -527,14 +547,15 @@ void TessraAppModel::finishInstallOrUpdate(const std::string& pluginID, const st
     };
     if (record) {
         const char* key = isUpdate ? "app.banner.updated" : "app.banner.installed";
-        m_toasts.success(text(L10n::format(key, {record->name(), record->activeVersion})), kToastSeconds);
+        m_toasts.success(text(L10n::format(key, {L10n::isolated(record->name()), L10n::isolated(record->activeVersion)})),
+                         kToastSeconds);
         return end();
     }
     try {
         std::rethrow_exception(error);
     } catch (const PluginUpToDate&) {
         const auto installed = installation(pluginID);
-        m_toasts.info(text(L10n::format("app.banner.upToDate", {installed ? installed->name() : pluginID})),
+        m_toasts.info(text(L10n::format("app.banner.upToDate", {L10n::isolated(installed ? installed->name() : pluginID)})),
                       kToastSeconds);
     } catch (const TessraError& refusal) {
         if (refusal.errorCase() == TessraError::Case::permissionDenied) {
@@ -672,7 +693,7 @@ void TessraAppModel::rollback(const PluginInstallation& record, Completion done)
     operate(
         pluginID, std::move(done), [services = m_services, pluginID] { return services->rollback(pluginID); },
         [this](AsyncResult<PluginInstallation>& result) {
-            m_toasts.success(text(L10n::format("app.banner.rolledBack", {result.value().activeVersion})), kToastSeconds);
+            m_toasts.success(text(L10n::format("app.banner.rolledBack", {L10n::isolated(result.value().activeVersion)})), kToastSeconds);
         });
 }
 
@@ -686,7 +707,7 @@ void TessraAppModel::uninstall(const PluginInstallation& record, bool purgeData,
         [this, pluginID, name = record.name()](AsyncResult<void>&) {
             if (m_selection == Selection::tool(pluginID))
                 setSelection({});
-            m_toasts.success(text(L10n::format("app.banner.uninstalled", {name})), kToastSeconds);
+            m_toasts.success(text(L10n::format("app.banner.uninstalled", {L10n::isolated(name)})), kToastSeconds);
         });
 }
 

@@ -57,6 +57,11 @@ std::string string(std::string_view key)
     return text == table->second.end() ? std::string(key) : text->second;
 }
 
+std::string isolated(std::string_view text)
+{
+    return "\u2068" + std::string(text) + "\u2069";
+}
+
 std::string format(std::string_view key, const std::vector<SafeFormat::Argument>& arguments)
 {
     return SafeFormat::format(string(key), arguments);

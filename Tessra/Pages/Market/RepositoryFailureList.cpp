@@ -26,7 +26,7 @@ QWidget* makeLine(const RepositoryFailure& failure, QWidget* parent)
     row->addWidget(new TessraSymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13, &TessraColors::orange, line),
                    0, Qt::AlignTop);
     const std::string name = failure.repository.name.empty() ? failure.repository.id : failure.repository.name;
-    auto* text = new TessraText(PageText::formatted("market.repositoryFailed", {name, describeForWindow(failure.error)}),
+    auto* text = new TessraText(PageText::formatted("market.repositoryFailed", {L10n::isolated(name), describeForWindow(failure.error)}),
                                 line);
     text->setObjectName(QStringLiteral("repositoryFailureText"));
     text->setTextFont(TessraFonts::system(12));

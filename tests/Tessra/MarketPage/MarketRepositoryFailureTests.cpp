@@ -28,10 +28,10 @@ using MarketRepositoryFailureTest = WindowTest;
 TEST_F(MarketRepositoryFailureTest, EachFailingRepositoryIsNamedAboveTheEntriesOrTheEmptyState)
 {
     const std::map<std::string, QStringList> expected{
-        {"zh_CN", {QStringLiteral("仓库“官方仓库”：无法连接服务器（api.example.com）"),
-                   QStringLiteral("仓库“<b>Team</b>”：仓库不可用：仓库返回非 2xx 响应")}},
-        {"en", {QStringLiteral("Repository “官方仓库”: Cannot connect to the server (api.example.com)"),
-                QStringLiteral("Repository “<b>Team</b>”: Repository unavailable: The repository answered with a "
+        {"zh_CN", {QStringLiteral("仓库“\u2068官方仓库\u2069”：无法连接服务器（api.example.com）"),
+                   QStringLiteral("仓库“\u2068<b>Team</b>\u2069”：仓库不可用：仓库返回非 2xx 响应")}},
+        {"en", {QStringLiteral("Repository “\u2068官方仓库\u2069”: Cannot connect to the server (api.example.com)"),
+                QStringLiteral("Repository “\u2068<b>Team</b>\u2069”: Repository unavailable: The repository answered with a "
                                "non-2xx status")}},
     };
     inEachLanguage([&](const std::string& language) {

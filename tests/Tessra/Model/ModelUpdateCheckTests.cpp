@@ -27,7 +27,7 @@ TEST_F(UpdateCheckTest, AnUpdateThatFindsNothingNewerSaysThePluginIsUpToDate)
 
     ASSERT_TRUE(finishes([&](auto done) { model.update(std::string(kNotesID), false, std::move(done)); }));
     ASSERT_TRUE(settles());
-    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::info, L10n::format("app.banner.upToDate", {"Notes"})}));
+    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::info, L10n::format("app.banner.upToDate", {L10n::isolated("Notes")})}));
     EXPECT_EQ(model.installation(kNotesID)->activeVersion, "1.0.0");
     EXPECT_TRUE(fs::is_empty(paths().downloadsDirectory())) << "nothing is downloaded for it";
 

@@ -52,7 +52,7 @@ TEST_F(RootViewTest, ACheckThatFindsNothingNewerIsAnInformationToast)
         bool done = false;
         model().update(kNotesID, false, [&done] { done = true; });
         ASSERT_TRUE(handleEventsUntil([&] { return done && !shownToast(window()).isEmpty(); }));
-        EXPECT_EQ(shownToast(window()), QString::fromStdString(L10n::format("app.banner.upToDate", {"Notes"})));
+        EXPECT_EQ(shownToast(window()), QString::fromStdString(L10n::format("app.banner.upToDate", {L10n::isolated("Notes")})));
         EXPECT_EQ(model().toasts().toast()->style, TessraToast::Style::info);
         handleEventsUntil([] { return false; }, 400);
         EXPECT_FALSE(saveScreenshot(window(), "up-to-date-toast").isEmpty());
