@@ -193,6 +193,18 @@ QString TessraText::elidedToLines(const QFont& font, int width) const
     return kept;
 }
 
+QString TessraText::oneLine(const QString& text)
+{
+    // Controls and line or paragraph separators would stack lines in a one-line label.
+    QString folded = text;
+    for (QChar& character : folded) {
+        const char16_t unit = character.unicode();
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029)
+            character = QLatin1Char(' ');
+    }
+    return folded;
+}
+
 void TessraText::fitToWidth()
 {
     const int width = contentsRect().width();
@@ -202,7 +214,7 @@ void TessraText::fitToWidth()
     }
     if (m_maximumLines == 1) {
         setFont(m_font);
-        QLabel::setText(QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, width));
+        QLabel::setText(QFontMetrics(m_font).elidedText(oneLine(m_text), Qt::ElideRight, width));
         return;
     }
     const qreal base = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();

@@ -32,6 +32,9 @@ public:
     void setMinimumScale(qreal scale);
     void setSelectable(bool selectable);
 
+    /// `text` with control characters and line or paragraph separators as spaces, as a
+    /// one-line label shows it.
+    [[nodiscard]] static QString oneLine(const QString& text);
     /// `text` with zero-width break points after path separators and inside long
     /// unbroken runs, so that line breaking finds a place in them.
     [[nodiscard]] static QString withBreakPoints(const QString& text);

@@ -11,6 +11,7 @@
 #include "TessraCore/Package/PluginPermissionDeclaration.h"
 #include "TessraCore/Package/UpdateChannel.h"
 #include "TessraCore/Package/UpdatePolicy.h"
+#include "TessraCore/Repository/CatalogListing.h"
 #include "TessraCore/Repository/CatalogPluginSource.h"
 #include "TessraCore/Repository/PluginUpdate.h"
 #include "TessraCore/Repository/RepositoryConfig.h"
@@ -54,9 +55,13 @@ public:
     [[nodiscard]] virtual std::optional<AccountUser> currentUser() = 0;
 
     // Catalogue
-    /// Drops the catalogues held in memory and fetches every enabled repository anew.
+    /// Reads the repository list again when its file changed, drops the catalogues held in
+    /// memory and fetches every enabled repository anew; throws after all that when the
+    /// changed file does not decode (the list read before stays).
     virtual void refreshAll() = 0;
     [[nodiscard]] virtual std::vector<CatalogPluginSource> allPlugins() = 0;
+    /// `allPlugins` with the enabled repositories that failed; by default none fail.
+    [[nodiscard]] virtual CatalogListing catalogListing();
     [[nodiscard]] virtual std::vector<PluginUpdate> checkForUpdates() = 0;
     [[nodiscard]] virtual std::optional<std::string> iconData(const CatalogPlugin& plugin,
                                                               const RepositoryConfig& repository) = 0;

@@ -53,6 +53,11 @@ AccountProfile AppModelServices::loadProfile()
     throw noAccountService();
 }
 
+CatalogListing AppModelServices::catalogListing()
+{
+    return {allPlugins(), {}};
+}
+
 std::optional<AppReleaseInfo> AppModelServices::checkForAppUpdate(const std::string&)
 {
     throw noReleaseService();
@@ -135,13 +140,24 @@ std::optional<AccountUser> ContainerServices::currentUser()
 
 void ContainerServices::refreshAll()
 {
-    // The per-repository reports are not shown anywhere.
-    static_cast<void>(m_container->repositories().refreshAll());
+    RepositoryService& repositories = m_container->repositories();
+    const bool listRead = repositories.reloadRepositories();
+    // A repository that fails is named by the listing that follows.
+    static_cast<void>(repositories.refreshAll());
+    if (!listRead) {
+        throw TessraError::operationFailed("仓库配置文件无法解析，继续使用已载入的列表："
+                                           + repositories.repositoriesFile().string());
+    }
 }
 
 std::vector<CatalogPluginSource> ContainerServices::allPlugins()
 {
     return m_container->repositories().allPlugins();
+}
+
+CatalogListing ContainerServices::catalogListing()
+{
+    return m_container->repositories().listing();
 }
 
 std::vector<PluginUpdate> ContainerServices::checkForUpdates()

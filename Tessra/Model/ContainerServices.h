@@ -44,6 +44,7 @@ public:
 
     void refreshAll() override;
     [[nodiscard]] std::vector<CatalogPluginSource> allPlugins() override;
+    [[nodiscard]] CatalogListing catalogListing() override;
     [[nodiscard]] std::vector<PluginUpdate> checkForUpdates() override;
     [[nodiscard]] std::optional<std::string> iconData(const CatalogPlugin& plugin,
                                                       const RepositoryConfig& repository) override;

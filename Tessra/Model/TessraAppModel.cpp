@@ -10,6 +10,7 @@
 #include "TessraBuiltins/Catalog/SecurityFixPlugin.h"
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
 #include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
+#include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Account/AccountService.h"
 #include "TessraCore/Account/DeviceLoginError.h"
 #include "TessraCore/Foundation/ErrorDescription.h"
@@ -20,6 +21,7 @@
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Foundation/WorkerPool.h"
+#include "TessraCore/Host/PluginUpToDate.h"
 #include "TessraCore/Host/TessraServices.h"
 #include "TessraCore/Package/Capability.h"
 
@@ -47,6 +49,18 @@ constexpr std::string_view kAPIBaseInfoKey = "TessraAPIBaseURL";
 QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+constexpr std::size_t kMaximumPluginReferenceLength = 64;
+
+/// A plug-in id or a catalogue slug as a link may carry one: 1 to 64 ASCII letters,
+/// digits, ".", "-" and "_".
+bool isPluginReference(std::string_view text) noexcept
+{
+    return !text.empty() && text.size() <= kMaximumPluginReferenceLength && std::ranges::all_of(text, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
+               || c == '_';
+    });
 }
 
 template <class List>
@@ -178,15 +192,32 @@ void TessraAppModel::refresh(bool force, Completion done)
     runAsync(
         this,
         [services = m_services, force] {
-            if (force)
-                services->refreshAll();
-            return services->allPlugins();
+            // A forced refresh that fails still lists what is there (the catalogues kept,
+            // the repository list read before); its error is shown once the refresh ends.
+            std::exception_ptr refreshFailure;
+            if (force) {
+                try {
+                    services->refreshAll();
+                } catch (...) {
+                    refreshFailure = std::current_exception();
+                }
+            }
+            return std::pair(services->catalogListing(), refreshFailure);
         },
-        [this, force, done = std::move(done)](AsyncResult<std::vector<CatalogPluginSource>> result) mutable {
+        [this, force, done = std::move(done)](
+            AsyncResult<std::pair<CatalogListing, std::exception_ptr>> result) mutable {
             if (!result.hasValue())
                 return endRefresh(result.error(), std::move(done));
-            assign(m_market, result.value(), &TessraAppModel::marketChanged);
-            refreshUpdates(force, std::move(result.value()), std::move(done));
+            auto& [listing, refreshFailure] = result.value();
+            m_refreshFailure = refreshFailure;
+            // The failures are shown with the market: one announcement for either change.
+            const bool failuresChanged = !m_repositoryFailures.empty() || !listing.failures.empty();
+            m_repositoryFailures = std::move(listing.failures);
+            if (failuresChanged && m_market == listing.plugins)
+                emit marketChanged();
+            else
+                assign(m_market, listing.plugins, &TessraAppModel::marketChanged);
+            refreshUpdates(force, std::move(listing.plugins), std::move(done));
         });
 }
 
@@ -344,6 +375,8 @@ void TessraAppModel::announceIcons()
 void TessraAppModel::endRefresh(std::exception_ptr error, Completion done)
 {
     assign(m_isRefreshing, false, &TessraAppModel::isRefreshingChanged);
+    if (const std::exception_ptr refreshFailure = std::exchange(m_refreshFailure, nullptr); !error)
+        error = refreshFailure;
     if (error)
         showError(error);
     std::vector<Completion> waiters = std::exchange(m_refreshWaiters, {});
@@ -356,6 +389,14 @@ void TessraAppModel::endRefresh(std::exception_ptr error, Completion done)
 void TessraAppModel::openPlugin(const std::string& idOrSlug, Completion done)
 {
     setSelection({Selection::Page::market, {}});
+    // A link's text is refused before any look-up unless it can name a plug-in: the
+    // toast never repeats an arbitrary text.
+    if (!isPluginReference(idOrSlug)) {
+        m_toasts.error(text(L10n::string("app.deepLink.invalid")), kToastSeconds);
+        if (done)
+            done();
+        return;
+    }
     if (!m_market.empty()) {
         searchMarket(idOrSlug);
         if (done)
@@ -450,7 +491,7 @@ InstallProgressHandler TessraAppModel::progressBridge(const std::string& pluginI
 
 void TessraAppModel::showError(std::exception_ptr error)
 {
-    m_toasts.error(text(describe(error)), kToastSeconds);
+    m_toasts.error(text(describeForWindow(error)), kToastSeconds);
 }
 
 void TessraAppModel::logLine(LogLevel level, const std::string& line) const
@@ -515,11 +556,16 @@ void TessraAppModel::finishInstallOrUpdate(const std::string& pluginID, const st
     };
     if (record) {
         const char* key = isUpdate ? "app.banner.updated" : "app.banner.installed";
-        m_toasts.success(text(L10n::format(key, {record->name(), record->activeVersion})), kToastSeconds);
+        m_toasts.success(text(L10n::format(key, {L10n::isolated(record->name()), L10n::isolated(record->activeVersion)})),
+                         kToastSeconds);
         return end();
     }
     try {
         std::rethrow_exception(error);
+    } catch (const PluginUpToDate&) {
+        const auto installed = installation(pluginID);
+        m_toasts.info(text(L10n::format("app.banner.upToDate", {L10n::isolated(installed ? installed->name() : pluginID)})),
+                      kToastSeconds);
     } catch (const TessraError& refusal) {
         if (refusal.errorCase() == TessraError::Case::permissionDenied) {
             // The plug-in stays busy until the request is there.
@@ -656,7 +702,7 @@ void TessraAppModel::rollback(const PluginInstallation& record, Completion done)
     operate(
         pluginID, std::move(done), [services = m_services, pluginID] { return services->rollback(pluginID); },
         [this](AsyncResult<PluginInstallation>& result) {
-            m_toasts.success(text(L10n::format("app.banner.rolledBack", {result.value().activeVersion})), kToastSeconds);
+            m_toasts.success(text(L10n::format("app.banner.rolledBack", {L10n::isolated(result.value().activeVersion)})), kToastSeconds);
         });
 }
 
@@ -670,7 +716,7 @@ void TessraAppModel::uninstall(const PluginInstallation& record, bool purgeData,
         [this, pluginID, name = record.name()](AsyncResult<void>&) {
             if (m_selection == Selection::tool(pluginID))
                 setSelection({});
-            m_toasts.success(text(L10n::format("app.banner.uninstalled", {name})), kToastSeconds);
+            m_toasts.success(text(L10n::format("app.banner.uninstalled", {L10n::isolated(name)})), kToastSeconds);
         });
 }
 
@@ -759,7 +805,7 @@ void TessraAppModel::signIn(std::uint64_t attempt)
             if (attempt != m_signInAttempt)
                 return;
             if (!result.hasValue())
-                return setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
+                return setDeviceLoginState(DeviceLoginState::failed(describeForWindow(result.error())));
             const DeviceCodeChallenge challenge = result.value();
             assign(m_deviceChallenge, std::optional(challenge), &TessraAppModel::deviceChallengeChanged);
             setDeviceLoginState(DeviceLoginState::waiting());
@@ -822,7 +868,7 @@ void TessraAppModel::receivePoll(const std::shared_ptr<DevicePoll>& poll, AsyncR
         return;
     logLine(LogLevel::warn, "登录失败：" + describe(result.error()));
     // The code stays on screen beside the message.
-    setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
+    setDeviceLoginState(DeviceLoginState::failed(describeForWindow(result.error())));
 }
 
 void TessraAppModel::applySignIn(const AccountUser& user)
@@ -1015,7 +1061,7 @@ void TessraAppModel::downloadAppUpdate(const AppReleaseInfo& release, Completion
         [this, release, done = std::move(done)](AsyncResult<std::filesystem::path> result) mutable {
             if (!result.hasValue()) {
                 logLine(LogLevel::error, "程序更新 " + release.version + " 下载失败：" + describe(result.error()));
-                setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
+                setAppUpdatePhase(AppUpdatePhase::failed(describeForWindow(result.error())));
                 if (done)
                     done();
                 return;
@@ -1034,7 +1080,7 @@ void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image,
         [this, version = release.version, done = std::move(done)](AsyncResult<AppUpdateOutcome> result) {
             if (!result.hasValue()) {
                 logLine(LogLevel::error, "程序更新 " + version + " 安装失败：" + describe(result.error()));
-                setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
+                setAppUpdatePhase(AppUpdatePhase::failed(describeForWindow(result.error())));
             } else if (result.value().kind == AppUpdateOutcome::Kind::restarting) {
                 logLine(LogLevel::info, "程序更新 " + version + " 已安装，正在重启");
                 // The phase stays `installing` until the process ends.

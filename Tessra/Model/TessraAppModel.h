@@ -134,6 +134,12 @@ public:
     [[nodiscard]] const std::vector<PluginInstallation>& installed() const noexcept { return m_installed; }
     [[nodiscard]] const std::vector<NavigationEntry>& navigationEntries() const noexcept { return m_navigationEntries; }
     [[nodiscard]] const std::vector<CatalogPluginSource>& market() const noexcept { return m_market; }
+    /// The enabled repositories left out of `market` because their catalogue failed, in list
+    /// order; they change with `market`.
+    [[nodiscard]] const std::vector<RepositoryFailure>& repositoryFailures() const noexcept
+    {
+        return m_repositoryFailures;
+    }
     /// Image bytes by plug-in id.
     [[nodiscard]] const std::map<std::string, std::string>& icons() const noexcept { return m_icons; }
     [[nodiscard]] const std::vector<PluginUpdate>& updates() const noexcept { return m_updates; }
@@ -337,6 +343,9 @@ private:
     std::vector<PluginInstallation> m_installed;
     std::vector<NavigationEntry> m_navigationEntries;
     std::vector<CatalogPluginSource> m_market;
+    std::vector<RepositoryFailure> m_repositoryFailures;
+    /// The error of the running forced refresh's `refreshAll`, shown when the refresh ends.
+    std::exception_ptr m_refreshFailure;
     std::map<std::string, std::string> m_icons;
     std::vector<PluginUpdate> m_updates;
     std::set<std::string> m_busy;

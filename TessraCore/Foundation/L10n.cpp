@@ -35,14 +35,24 @@ const DecodedTables& decodedTables()
 
 } // namespace
 
+std::string language()
+{
+    return HostLanguage::current();
+}
+
 std::string string(std::string_view key)
 {
     const auto& decoded = decodedTables();
-    const auto table = decoded.tables.find(HostLanguage::current());
+    const auto table = decoded.tables.find(language());
     if (table == decoded.tables.end())
         return std::string(key);
     const auto text = table->second.find(key);
     return text == table->second.end() ? std::string(key) : text->second;
+}
+
+std::string isolated(std::string_view text)
+{
+    return "\u2068" + std::string(text) + "\u2069";
 }
 
 std::string format(std::string_view key, const std::vector<SafeFormat::Argument>& arguments)

@@ -7,6 +7,7 @@
 #include "TessraCore/Foundation/ErrorDescription.h"
 #include "TessraCore/Foundation/LoggingCenter.h"
 #include "TessraCore/Foundation/PathComponent.h"
+#include "TessraCore/Foundation/SemVer.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Host/BuiltinCatalog.h"
 #include "TessraCore/Host/BuiltinRuntimeDriver.h"
@@ -17,6 +18,7 @@
 #include "TessraCore/Host/PluginInstaller.h"
 #include "TessraCore/Host/PluginRegistry.h"
 #include "TessraCore/Host/PluginRuntimeManager.h"
+#include "TessraCore/Host/PluginUpToDate.h"
 #include "TessraCore/Host/PreparedPackage.h"
 #include "TessraCore/Host/StartupCleanup.h"
 #include "TessraCore/Host/UISchemaRuntimeDriver.h"
@@ -241,6 +243,11 @@ PluginInstallation TessraServices::updateFromRepository(const std::string& plugi
     if (!record)
         throw TessraError::notInstalled(pluginID);
     const ResolvedPlugin resolved = m_repositories->resolve(pluginID, std::nullopt, record->updateChannel);
+    // Nothing newer: said before anything is downloaded, and not as a failure.
+    const auto current = SemVer::parse(record->activeVersion);
+    const auto offered = SemVer::parse(resolved.version.manifest.version);
+    if (current && offered && !(*current < *offered))
+        throw PluginUpToDate(pluginID, record->activeVersion, resolved.version.manifest.version);
     return installResolved(resolved, [&](const PreparedPackage& package) {
         return m_installer->update(package, confirmPermissions, progress);
     });

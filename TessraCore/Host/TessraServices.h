@@ -80,7 +80,8 @@ public:
 
     /// Updates an installed plug-in to the newest version on its update channel, as
     /// `installFromRepository` installs. Throws `notInstalled` for a plug-in without a
-    /// record before any network access.
+    /// record before any network access, and `PluginUpToDate` before any download when
+    /// the version found is not newer than the active one.
     PluginInstallation updateFromRepository(const std::string& pluginID, bool confirmPermissions,
                                             const InstallProgressHandler& progress = {});
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr std::size_t kMaximumNameCharacters = 64;
 constexpr std::size_t kMaximumIdentifierCharacters = 64;
+// A version names a folder and a download file, which must fit a file name.
+constexpr std::size_t kMaximumVersionCharacters = 128;
 constexpr std::int64_t kMinimumNavigationOrder = 0;
 constexpr std::int64_t kMaximumNavigationOrder = 10'000;
 constexpr std::size_t kMaximumPages = 20;
@@ -104,6 +107,41 @@ bool isSafeVersionText(std::string_view text) noexcept
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '+'
                || c == '-';
     });
+}
+
+/// A control character (C0, DEL, C1), a line or paragraph separator, or a bidirectional
+/// embedding, override or isolate: none belongs in a one-line name, where they stack
+/// lines or reorder the host's sentence around the name.
+bool isDisallowedInName(UChar32 scalar) noexcept
+{
+    return scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F) || scalar == 0x2028 || scalar == 0x2029
+           || (scalar >= 0x202A && scalar <= 0x202E) || (scalar >= 0x2066 && scalar <= 0x2069);
+}
+
+/// A scalar that draws something: not white space, not a format character (zero-width
+/// spaces and joiners, word joiners, byte-order marks), not a control.
+bool isVisible(UChar32 scalar) noexcept
+{
+    const auto type = u_charType(scalar);
+    return !u_isUWhiteSpace(scalar) && type != U_FORMAT_CHAR && type != U_CONTROL_CHAR && type != U_UNASSIGNED;
+}
+
+/// Why `text` (UTF-8) is no name a user can read on one line, or nothing.
+std::optional<std::string> nameProblem(std::string_view label, std::string_view text)
+{
+    bool visible = false;
+    std::int32_t index = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (index < length) {
+        UChar32 scalar = 0;
+        U8_NEXT(text.data(), index, length, scalar);
+        if (scalar < 0 || isDisallowedInName(scalar))
+            return std::string(label) + " 含控制字符或双向控制字符";
+        visible = visible || isVisible(scalar);
+    }
+    if (!visible)
+        return std::string(label) + " 没有可见字符";
+    return std::nullopt;
 }
 
 /// A letter or a number in the Unicode sense (judged by its first scalar), or exactly ".", "-" or "_".
@@ -310,6 +348,14 @@ void ManifestValidator::validate(const PluginManifest& manifest)
         refuse("id 必须为反向域名格式：" + manifest.id);
     if (isBlank(manifest.name) || characterCount(manifest.name) > kMaximumNameCharacters)
         refuse("name 不能为空且不能超过 64 字符");
+    if (const auto problem = nameProblem("name", manifest.name))
+        refuse(*problem);
+    if (manifest.publisher && !manifest.publisher->name.empty()) {
+        if (const auto problem = nameProblem("publisher.name", manifest.publisher->name))
+            refuse(*problem);
+    }
+    if (manifest.version.size() > kMaximumVersionCharacters)
+        refuse("version 不能超过 128 字符");
     if (!SemVer::parse(manifest.version) || !isSafeVersionText(manifest.version))
         refuse("version 不是合法 SemVer：" + manifest.version);
     validateCompatibilityTexts(manifest.compatibility);

@@ -56,6 +56,7 @@ RepositoryConfigStore::RepositoryConfigStore(const PluginPaths& paths, std::vect
     if (auto stored = readConfiguration(m_fileURL)) {
         m_file = std::move(*stored);
         m_fileCurrent = true;
+        m_stamp = stamp();
         return;
     }
     moveDamagedFileAside(m_fileURL);
@@ -119,6 +120,35 @@ void RepositoryConfigStore::save(std::vector<RepositoryConfig> repositories)
     writeFile();
 }
 
+RepositoryConfigStore::Reload RepositoryConfigStore::reloadIfChanged()
+{
+    std::lock_guard lock(m_lock);
+    const auto now = stamp();
+    if (!now || now == m_stamp)
+        return Reload::unchanged;
+    m_stamp = now;
+    auto stored = readConfiguration(m_fileURL);
+    if (!stored) {
+        m_fileCurrent = false;
+        return Reload::undecodable;
+    }
+    m_file = std::move(*stored);
+    m_fileCurrent = true;
+    return Reload::reloaded;
+}
+
+std::optional<RepositoryConfigStore::Stamp> RepositoryConfigStore::stamp() const noexcept
+{
+    std::error_code error;
+    const auto size = fs::file_size(m_fileURL, error);
+    if (error)
+        return std::nullopt;
+    const auto modified = fs::last_write_time(m_fileURL, error);
+    if (error)
+        return std::nullopt;
+    return Stamp{size, modified};
+}
+
 void RepositoryConfigStore::writeFile() const noexcept
 {
     m_fileCurrent = false;
@@ -128,6 +158,7 @@ void RepositoryConfigStore::writeFile() const noexcept
     } catch (const std::exception&) {
         // The list in memory stands; the next successful write brings the file up to date.
     }
+    m_stamp = stamp();
 }
 
 } // namespace tessra

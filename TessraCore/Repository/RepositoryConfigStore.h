@@ -4,6 +4,7 @@
 #include "TessraCore/Repository/RepositoryConfig.h"
 #include "TessraCore/Repository/RepositoryConfigurationFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -14,9 +15,10 @@ namespace tessra {
 
 /// The user's list of repositories, kept in `Config/repositories.json`.
 ///
-/// The file is read once, at creation; afterwards the record in memory is the
-/// truth and the whole file is written again after every change. No operation
-/// throws: a failed write leaves the file as it was and the change in memory.
+/// The file is read at creation, and again by `reloadIfChanged` once it changed
+/// on disk (an edit by hand); otherwise the record in memory is the truth and the
+/// whole file is written again after every change. No operation throws: a failed
+/// write leaves the file as it was and the change in memory.
 /// Any thread may call; each change holds the lock from reading the list to
 /// writing the file, so concurrent changes never lose one another.
 class RepositoryConfigStore final {
@@ -50,7 +52,24 @@ public:
     /// Replaces the whole list, keeping the schema version; then writes the file.
     void save(std::vector<RepositoryConfig> repositories);
 
+    enum class Reload {
+        unchanged,  ///< the file is as last read or written, or it is missing
+        reloaded,   ///< the file changed and its list is now the one in memory
+        undecodable ///< the file changed but does not decode: the list in memory stays
+    };
+    /// Reads the file again when its size or modification time differ from when it was
+    /// last read or written.
+    Reload reloadIfChanged();
+
 private:
+    /// The file's size and modification time; nothing when it cannot be read.
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    [[nodiscard]] std::optional<Stamp> stamp() const noexcept;
+
     /// Called with the lock held.
     void writeFile() const noexcept;
 
@@ -59,6 +78,8 @@ private:
     RepositoryConfigurationFile m_file;
     /// Whether the file is known to hold `m_file`: read, or last written without error. Guarded by `m_lock`.
     mutable bool m_fileCurrent = false;
+    /// The file's stamp when it was last read or written. Guarded by `m_lock`.
+    mutable std::optional<Stamp> m_stamp;
 };
 
 } // namespace tessra

@@ -52,6 +52,16 @@ std::optional<std::filesystem::path> RepositoryLocation::fileInFolder(const Repo
     auto file = (base / std::filesystem::path(std::string(relativePath))).lexically_normal();
     if (!isInside(base, file))
         return std::nullopt;
+    // A link inside the folder must not lead out of it: where the file really is counts.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        return file;
+    const auto resolvedBase = std::filesystem::canonical(base, error);
+    if (error)
+        return std::nullopt;
+    const auto resolvedFile = std::filesystem::canonical(file, error);
+    if (error || !isInside(resolvedBase, resolvedFile))
+        return std::nullopt;
     return file;
 }
 

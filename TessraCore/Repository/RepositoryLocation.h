@@ -27,7 +27,8 @@ struct RepositoryLocation final {
     [[nodiscard]] static std::filesystem::path folder(const RepositoryConfig& repository);
 
     /// `relativePath` inside the folder of a local repository; nothing when the joined path,
-    /// taken lexically, does not lie strictly inside the folder.
+    /// taken lexically, does not lie strictly inside the folder, or when it exists and,
+    /// its links resolved, lies outside the folder's resolved path (or cannot be resolved).
     [[nodiscard]] static std::optional<std::filesystem::path> fileInFolder(const RepositoryConfig& repository,
                                                                           std::string_view relativePath);
 };

@@ -198,6 +198,27 @@ void RepositoryService::removeRepository(std::string_view id)
     m_store.remove(id);
 }
 
+bool RepositoryService::reloadRepositories()
+{
+    switch (m_store.reloadIfChanged()) {
+    case RepositoryConfigStore::Reload::unchanged: return true;
+    case RepositoryConfigStore::Reload::reloaded: {
+        const auto count = m_store.repositories().size();
+        {
+            std::lock_guard lock(m_lock);
+            m_memoryCache.clear();
+        }
+        m_logging.log(LogLevel::info, "仓库配置已重新读取：" + m_store.fileURL().string() + "（"
+                                          + std::to_string(count) + " 个仓库）");
+        return true;
+    }
+    case RepositoryConfigStore::Reload::undecodable:
+        m_logging.log(LogLevel::warn, "仓库配置无法解析，继续使用已载入的列表：" + m_store.fileURL().string());
+        return false;
+    }
+    return true;
+}
+
 // Catalogs
 
 CatalogSnapshot RepositoryService::catalogSnapshot(const RepositoryConfig& repository)
@@ -247,24 +268,34 @@ std::vector<RepositoryRefreshReport> RepositoryService::refreshAll()
 
 std::vector<CatalogPluginSource> RepositoryService::allPlugins()
 {
-    std::vector<CatalogPluginSource> result;
+    return listing().plugins;
+}
+
+CatalogListing RepositoryService::listing()
+{
+    CatalogListing result;
     std::set<std::string, std::less<>> taken;
     for (const auto& repository : m_store.enabledRepositories()) {
         std::optional<CatalogSnapshot> snapshot;
         try {
             snapshot = catalogSnapshot(repository);
         } catch (...) {
-            continue; // a repository that cannot be read offers nothing
+            // A repository that cannot be read offers nothing; the market says which and why.
+            result.failures.push_back({repository, std::current_exception()});
+            m_logging.log(LogLevel::warn, "仓库 " + repository.name + "（" + repository.id + "）不可用："
+                                              + describe(std::current_exception()));
+            continue;
         }
         for (auto& plugin : snapshot->catalog.plugins) {
             if (taken.insert(plugin.id).second)
-                result.push_back({repository, std::move(plugin)});
+                result.plugins.push_back({repository, std::move(plugin)});
         }
     }
     const auto order = NaturalOrder::forPreferredLanguages(PreferredLanguages::current());
-    std::stable_sort(result.begin(), result.end(), [&](const CatalogPluginSource& a, const CatalogPluginSource& b) {
-        return order.compare(a.plugin.name, b.plugin.name) < 0;
-    });
+    std::stable_sort(result.plugins.begin(), result.plugins.end(),
+                     [&](const CatalogPluginSource& a, const CatalogPluginSource& b) {
+                         return order.compare(a.plugin.name, b.plugin.name) < 0;
+                     });
     return result;
 }
 
@@ -274,10 +305,14 @@ std::optional<std::string> RepositoryService::iconData(const CatalogPlugin& plug
         return std::nullopt;
     if (repository.kind == RepositoryKind::local) {
         const auto file = RepositoryLocation::fileInFolder(repository, *plugin.icon);
-        if (!file)
+        std::error_code error;
+        if (!file || !fs::is_regular_file(*file, error) || fs::file_size(*file, error) > kMaximumIconBytes || error)
             return std::nullopt;
         try {
-            return JSONCoding::readData(*file);
+            auto bytes = JSONCoding::readData(*file);
+            if (bytes.size() > kMaximumIconBytes)
+                return std::nullopt;
+            return bytes;
         } catch (const fs::filesystem_error&) {
             return std::nullopt;
         }
@@ -287,7 +322,10 @@ std::optional<std::string> RepositoryService::iconData(const CatalogPlugin& plug
     if (!url)
         return std::nullopt;
     try {
-        return m_session.send(HttpRequest{"GET", *url, {}, {}, std::nullopt}).body;
+        auto body = m_session.send(HttpRequest{"GET", *url, {}, {}, std::nullopt}).body;
+        if (body.size() > kMaximumIconBytes)
+            return std::nullopt;
+        return body;
     } catch (const HttpError&) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "TessraCore/Package/UpdateChannel.h"
 #include "TessraCore/Repository/CatalogCache.h"
 #include "TessraCore/Repository/CatalogKeyring.h"
+#include "TessraCore/Repository/CatalogListing.h"
 #include "TessraCore/Repository/CatalogPluginSource.h"
 #include "TessraCore/Repository/CatalogSnapshot.h"
 #include "TessraCore/Repository/PluginUpdate.h"
@@ -14,6 +15,7 @@
 #include "TessraCore/Repository/ResolvedPlugin.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -44,6 +46,8 @@ public:
     static constexpr auto kResourceTimeout = std::chrono::seconds(120);
     /// The catalog request's own idle limit; the session's stricter one applies.
     static constexpr auto kCatalogRequestTimeout = std::chrono::seconds(60);
+    /// The most bytes of an icon taken in, the most the icon decoder reads.
+    static constexpr std::uintmax_t kMaximumIconBytes = 16 * 1024 * 1024;
 
     /// Creates the repository list's store with `defaults` and an empty memory cache; never
     /// fails. `logging` and `account` (which may be null: no download addresses by slug) are
@@ -65,6 +69,12 @@ public:
     /// Replaces the entry with that id where it stands, else appends; the file is written.
     void addRepository(const RepositoryConfig& repository);
     void removeRepository(std::string_view id);
+    /// Reads the repository list's file again when it changed on disk, so an edit by hand
+    /// takes effect; logs what it did. False when the changed file does not decode and the
+    /// list in memory stays.
+    bool reloadRepositories();
+    /// The repository list's file.
+    [[nodiscard]] const std::filesystem::path& repositoriesFile() const noexcept { return m_store.fileURL(); }
 
     /// The catalog of one repository: from memory, else fetched and verified (then kept in
     /// memory and on disk), else, when fetching fails, the disk cache marked stale (then kept
@@ -78,9 +88,12 @@ public:
     /// Every plug-in of the enabled repositories, the first repository in list order winning
     /// an id, in natural name order. Repositories whose catalog fails are skipped.
     [[nodiscard]] std::vector<CatalogPluginSource> allPlugins();
+    /// The same, with the repositories skipped and why; each one skipped is logged.
+    [[nodiscard]] CatalogListing listing();
 
-    /// The icon of a catalog plug-in of `repository`; nothing when it has none or it cannot be
-    /// read. An http answer's body is returned whatever its status.
+    /// The icon of a catalog plug-in of `repository`; nothing when it has none, it cannot be
+    /// read, it is larger than `kMaximumIconBytes`, or (in a local folder) its file lies,
+    /// links resolved, outside the folder. An http answer's body is returned whatever its status.
     [[nodiscard]] std::optional<std::string> iconData(const CatalogPlugin& plugin, const RepositoryConfig& repository);
 
     /// The version to install: in the first enabled repository, in list order, whose entry

@@ -7,6 +7,7 @@
 #include "Platform/Http/HttpError.h"
 #include "Platform/Http/URLReference.h"
 #include "TessraCore/Foundation/JSONCoding.h"
+#include "TessraCore/Foundation/JSONError.h"
 #include "TessraCore/Foundation/PathComponent.h"
 #include "TessraCore/Foundation/SemVer.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
@@ -198,7 +199,13 @@ std::optional<AppReleaseInfo> AppUpdateService::checkForUpdate(const std::string
         return std::nullopt;
     if (!isSuccess(response.status))
         throw TessraError::operationFailed("更新服务返回 HTTP " + std::to_string(response.status));
-    AppReleaseInfo release = JSONCoding::decode<AppReleaseInfo>(response.body);
+    AppReleaseInfo release;
+    try {
+        release = JSONCoding::decode<AppReleaseInfo>(response.body);
+    } catch (const JSONError&) {
+        // Not the JSON library's words: an answer that is no release record is a bad answer.
+        throw TessraError::operationFailed("更新服务返回了无效响应");
+    }
     if (!isNewer(release))
         return std::nullopt;
     return release;

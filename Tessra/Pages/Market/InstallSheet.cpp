@@ -17,6 +17,7 @@
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "Tessra/Pages/Market/SheetButtons.h"
+#include "Tessra/Pages/Market/SheetScrollArea.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,9 @@
 
 namespace tessra {
 namespace {
+
+constexpr int kMargin = 24;
+constexpr int kSpacing = 18;
 
 /// A text with a system symbol before it, in the version line's font and colour.
 QWidget* symbolLabel(const QString& content, const QString& symbol, const char* name)
@@ -85,15 +89,23 @@ void InstallSheet::rebuildContent()
     content->setObjectName(QStringLiteral("installSheetContent"));
     content->setFixedWidth(kWidth);
     auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(18);
-    stack->addWidget(makeHeader(entry, installation));
+    stack->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    stack->setSpacing(kSpacing);
+    // Everything above the buttons scrolls when the sheet would outgrow its screen.
+    auto* scroll = new SheetScrollArea(kWidth - 2 * kMargin, kSpacing);
+    QVBoxLayout* bodyStack = scroll->body();
+    bodyStack->addWidget(makeHeader(entry, installation));
     if (entry && latest)
-        stack->addWidget(makeDetails(*entry, *latest));
+        bodyStack->addWidget(makeDetails(*entry, *latest));
     else
-        stack->addWidget(makeWaiting());
-    stack->addWidget(new TessraDivider);
-    stack->addWidget(makeButtons(entry, installation));
+        bodyStack->addWidget(makeWaiting());
+    stack->addWidget(scroll);
+    auto* divider = new TessraDivider;
+    stack->addWidget(divider);
+    QWidget* buttons = makeButtons(entry, installation);
+    stack->addWidget(buttons);
+    scroll->fitHeight(SheetScrollArea::heightLimit(parentWidget()) - 2 * kMargin - 2 * kSpacing
+                      - divider->sizeHint().height() - buttons->sizeHint().height());
 
     if (m_content) {
         // The old content may hold the button whose click led here.

@@ -7,6 +7,7 @@
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 #include "Tessra/Pages/Market/MarketText.h"
+#include "Tessra/Pages/Market/RepositoryFailureList.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,8 @@ MarketPage::MarketPage(TessraAppModel* model, Layout layout, QWidget* parent)
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(kContentInset, kContentInset, kContentInset, kContentInset);
     stack->setSpacing(0);
+    m_failures = new RepositoryFailureList(content);
+    stack->addWidget(m_failures);
     m_empty = makeEmptyState(content);
     stack->addWidget(m_empty);
     m_entries = new MarketEntryGrid(m_model, m_scrollArea, content);
@@ -110,6 +113,7 @@ void MarketPage::showMarket()
     m_empty->setVisible(empty);
     m_entries->setVisible(!empty);
     m_entries->setEntries(m_model->market());
+    m_failures->setFailures(m_model->repositoryFailures());
 }
 
 void MarketPage::showRefreshing()

@@ -10,6 +10,7 @@ class QStackedLayout;
 namespace tessra {
 
 class MarketEntryGrid;
+class RepositoryFailureList;
 class TessraAppModel;
 class TessraGlassSegmentedControl;
 class TessraPlainSymbolButton;
@@ -37,6 +38,8 @@ public:
     void setMarketLayout(Layout layout);
 
     [[nodiscard]] MarketEntryGrid* entries() const noexcept { return m_entries; }
+    /// The lines naming the repositories that failed, above the entries or the empty state.
+    [[nodiscard]] RepositoryFailureList* repositoryFailures() const noexcept { return m_failures; }
 
 signals:
     /// The user chose the other layout.
@@ -52,6 +55,7 @@ private:
     QScrollArea* const m_scrollArea;
     MarketEntryGrid* m_entries = nullptr;
     QWidget* m_empty = nullptr;
+    RepositoryFailureList* m_failures = nullptr;
     TessraGlassSegmentedControl* m_layoutSwitch = nullptr;
     TessraPlainSymbolButton* m_refreshButton = nullptr;
 };

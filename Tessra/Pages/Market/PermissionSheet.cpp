@@ -10,6 +10,7 @@
 #include "Tessra/Pages/Market/PermissionText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "Tessra/Pages/Market/SheetButtons.h"
+#include "Tessra/Pages/Market/SheetScrollArea.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,13 @@
 #include <QVBoxLayout>
 
 namespace tessra {
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kSpacing = 16;
+
+} // namespace
+
 PermissionSheet::PermissionSheet(TessraAppModel* model, TessraAppModel::PermissionRequest request, QWidget* parent)
     : QDialog(parent), m_model(model), m_request(std::move(request))
 {
@@ -31,19 +39,28 @@ PermissionSheet::PermissionSheet(TessraAppModel* model, TessraAppModel::Permissi
     content->setFixedWidth(kWidth);
     outer->addWidget(content);
     auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(16);
+    stack->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    stack->setSpacing(kSpacing);
 
-    stack->addWidget(makeHeader());
-    stack->addWidget(MarketText::label(MarketText::host("components.permission.explanation"), TessraFonts::callout(),
-                              TessraTextTone::secondary, 0, "permissionExplanation"));
+    // Everything above the buttons scrolls when the sheet would outgrow its screen.
+    auto* scroll = new SheetScrollArea(kWidth - 2 * kMargin, kSpacing);
+    QVBoxLayout* bodyStack = scroll->body();
+    bodyStack->addWidget(makeHeader());
+    bodyStack->addWidget(MarketText::label(MarketText::host("components.permission.explanation"),
+                                           TessraFonts::callout(), TessraTextTone::secondary, 0,
+                                           "permissionExplanation"));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(10);
     for (const PluginPermissionDeclaration& declaration : m_request.permissions)
         rows->addWidget(makeRow(declaration));
-    stack->addLayout(rows);
-    stack->addWidget(new TessraDivider);
-    stack->addWidget(makeButtons());
+    bodyStack->addLayout(rows);
+    stack->addWidget(scroll);
+    auto* divider = new TessraDivider;
+    stack->addWidget(divider);
+    QWidget* buttons = makeButtons();
+    stack->addWidget(buttons);
+    scroll->fitHeight(SheetScrollArea::heightLimit(parent) - 2 * kMargin - 2 * kSpacing
+                      - divider->sizeHint().height() - buttons->sizeHint().height());
 
     // The Return key's shortcut is on the Grant button; the keypad's Enter grants too.
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
@@ -75,7 +92,7 @@ QWidget* PermissionSheet::makeHeader()
     const char* title = m_request.isUpdate ? "components.permission.updateTitle" : "components.permission.installTitle";
     texts->addWidget(MarketText::label(MarketText::host(title), TessraFonts::system(15, QFont::Bold), TessraTextTone::primary, 0, "sheetTitle"));
     texts->addWidget(MarketText::label(QString::fromStdString(m_request.name), TessraFonts::system(TessraFonts::kBody),
-                              TessraTextTone::secondary, 0, "sheetPluginName"));
+                              TessraTextTone::secondary, 2, "sheetPluginName"));
     line->addLayout(texts, 1);
     return header;
 }

@@ -4,6 +4,7 @@
 #include "Platform/Qt/PluginViewAdoption.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
+#include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Host/PluginRuntimeManager.h"
 
@@ -62,8 +63,8 @@ QWidget* NativePluginPage::makeMainView()
             return fallback(QStringLiteral("插件没有导出 tessra_plugin_make_view"));
         view->setParent(this);
         return view.release();
-    } catch (const std::exception& error) {
-        return fallback(QString::fromUtf8(error.what()));
+    } catch (...) {
+        return fallback(QString::fromStdString(describeForWindow(std::current_exception())));
     }
 }
 

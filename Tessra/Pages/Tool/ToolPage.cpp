@@ -12,7 +12,7 @@
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "Tessra/Pages/Tool/UISchemaView.h"
 #include "TessraBuiltins/Catalog/StorageCleanerPlugin.h"
-#include "TessraCore/Foundation/ErrorDescription.h"
+#include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/MainQueue.h"
 #include "TessraCore/Foundation/TessraError.h"
@@ -36,7 +36,7 @@ CommandResult resultOf(CommandDispatcher::Outcome outcome)
 {
     if (auto* result = std::get_if<CommandResult>(&outcome))
         return std::move(*result);
-    return CommandResult::failure(describe(std::get<std::exception_ptr>(outcome)));
+    return CommandResult::failure(describeForWindow(std::get<std::exception_ptr>(outcome)));
 }
 
 } // namespace
@@ -225,7 +225,8 @@ void ToolPage::runCommand(const std::string& commandID, std::vector<std::string>
 {
     TessraServices* container = m_model ? m_model->services().container() : nullptr;
     if (!container) {
-        done(CommandResult::failure(TessraError::runtimeUnavailable("宿主未配置命令调度").what()));
+        done(CommandResult::failure(
+            describeForWindow(std::make_exception_ptr(TessraError::runtimeUnavailable("宿主未配置命令调度")))));
         return;
     }
     // The completion arrives once, on a worker; the page changes only on the main thread.

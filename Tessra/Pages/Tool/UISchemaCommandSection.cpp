@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -189,6 +190,13 @@ void UISchemaCommandSection::askForConfirmation()
     box->setTextFormat(Qt::PlainText);
     box->setText(PageText::localized("schema.command.confirmTitle"));
     box->setInformativeText(confirmationMessage());
+    // The plug-in's question and the user's input are text, never markup: no bold, no
+    // image loaded, no link to follow. The box reads its informative text as rich text
+    // when it looks like markup, so its label is told otherwise.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+        informative->setOpenExternalLinks(false);
+    }
     box->setWindowTitle(PageText::localized("schema.command.confirmTitle"));
     auto* cancel = box->addButton(PageText::localized("action.cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("schemaCommand.cancel"));

@@ -243,7 +243,7 @@ TEST_F(HomePageTest, UpdateRowsOfferTheButtonOnlyForInstalledPlugins)
     click(*notes->updateButton());
     ASSERT_TRUE(handleEventsUntil([&] { return calls("updateFromRepository") == 1; }));
     ASSERT_TRUE(settles());
-    EXPECT_EQ(toastText(), L10n::format("app.banner.updated", {"Notes", "1.2.0"}));
+    EXPECT_EQ(toastText(), L10n::format("app.banner.updated", {L10n::isolated("Notes"), L10n::isolated("1.2.0")}));
 }
 
 TEST_F(HomePageTest, WhileAnyPluginIsBusyNoUpdateCanStart)

@@ -113,9 +113,9 @@ TEST_F(ManagerPageTest, EveryCardActionReachesTheModel)
         {"switching off", [](ManagerPluginCard& card) { click(*card.enableSwitch()); }, "disable",
          [] { return std::string(); }},
         {"checking for an update", [](ManagerPluginCard& card) { choose(card, "checkUpdateAction"); },
-         "updateFromRepository", [] { return L10n::format("app.banner.updated", {"Notes", "1.2.0"}); }},
+         "updateFromRepository", [] { return L10n::format("app.banner.updated", {L10n::isolated("Notes"), L10n::isolated("1.2.0")}); }},
         {"rolling back", [](ManagerPluginCard& card) { choose(card, "rollbackAction"); }, "rollback",
-         [] { return L10n::format("app.banner.rolledBack", {"1.2.0"}); }},
+         [] { return L10n::format("app.banner.rolledBack", {L10n::isolated("1.2.0")}); }},
         {"choosing a policy", [](ManagerPluginCard& card) { choose(card, "policy-pinned"); }, "setUpdatePolicy",
          [] { return std::string(); }},
     };
@@ -266,7 +266,7 @@ TEST_F(ManagerPageTest, TheUninstallDialogPassesThePurgeChoiceAndDefaultsToCance
         // The lists reload after the operation has ended, on a worker of their own.
         EXPECT_TRUE(handleEventsUntil([&] { return model->installation(kNotes).has_value() == !removed; }));
         if (removed) {
-            EXPECT_EQ(toastText(), L10n::format("app.banner.uninstalled", {"Notes"}));
+            EXPECT_EQ(toastText(), L10n::format("app.banner.uninstalled", {L10n::isolated("Notes")}));
             EXPECT_EQ(page.card(kNotes), nullptr);
         }
         delete &page;

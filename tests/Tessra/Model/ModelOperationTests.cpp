@@ -41,7 +41,7 @@ TEST_F(OperationTest, InstallShowsItsProgressAndEndsWithAToast)
     ASSERT_FALSE(reports.empty());
     expected.insert(expected.end(), reports.begin(), reports.end());
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(toastsShown(), (std::vector<ShownToast>{{Style::success, "已安装 Notes 1.0.0"}}));
+    EXPECT_EQ(toastsShown(), (std::vector<ShownToast>{{Style::success, "已安装 \u2068Notes\u2069 \u20681.0.0\u2069"}}));
     EXPECT_TRUE(model.busy().empty());
     EXPECT_TRUE(model.progress().empty());
     ASSERT_TRUE(model.installation(kNotesID));
@@ -78,7 +78,7 @@ TEST_F(OperationTest, MissingGrantsBecomeARequestAndApprovalInstalls)
     EXPECT_EQ(model.installation(kNotesID)->activeVersion, "1.0.0") << "the version asked for";
     EXPECT_TRUE(container().permissions().isGranted("hosts.read", kNotesID));
     EXPECT_TRUE(container().permissions().isGranted("files.user-selected.read", kNotesID));
-    EXPECT_EQ(toastsShown(), (std::vector<ShownToast>{{Style::success, "已安装 Notes 1.0.0"}}));
+    EXPECT_EQ(toastsShown(), (std::vector<ShownToast>{{Style::success, "已安装 \u2068Notes\u2069 \u20681.0.0\u2069"}}));
 }
 
 TEST_F(OperationTest, APartlyDeclaredUpdateRequestHasARowPerMissingID)
@@ -105,7 +105,7 @@ TEST_F(OperationTest, APartlyDeclaredUpdateRequestHasARowPerMissingID)
     ASSERT_TRUE(becomes([&] { return model.installation(kNotesID)->activeVersion == "2.0.0" && model.busy().empty(); }));
     EXPECT_TRUE(container().permissions().isGranted("hosts.read", kNotesID));
     ASSERT_TRUE(settles());
-    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::success, "已将 Notes 更新到 2.0.0"}));
+    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::success, "已将 \u2068Notes\u2069 更新到 \u20682.0.0\u2069"}));
 }
 
 TEST_F(OperationTest, EveryOperationOnABusyPluginIsIgnored)
@@ -170,8 +170,8 @@ TEST_F(OperationTest, UpdateAllUpdatesEachCompatiblePluginInTurn)
     EXPECT_EQ(model.installation(kNotesID)->activeVersion, "1.1.0");
     EXPECT_EQ(model.installation(kTasksID)->activeVersion, "1.1.0");
     const std::vector<ShownToast> toasts = toastsShown();
-    EXPECT_EQ(std::ranges::count(toasts, ShownToast{Style::success, "已将 Notes 更新到 1.1.0"}), 1);
-    EXPECT_EQ(std::ranges::count(toasts, ShownToast{Style::success, "已将 Tasks 更新到 1.1.0"}), 1);
+    EXPECT_EQ(std::ranges::count(toasts, ShownToast{Style::success, "已将 \u2068Notes\u2069 更新到 \u20681.1.0\u2069"}), 1);
+    EXPECT_EQ(std::ranges::count(toasts, ShownToast{Style::success, "已将 \u2068Tasks\u2069 更新到 \u20681.1.0\u2069"}), 1);
     EXPECT_TRUE(model.updates().empty()) << "the catalogue is refreshed after each update";
 }
 
@@ -198,7 +198,7 @@ TEST_F(OperationTest, EachOperationReadsTheListsAgain)
 
     ASSERT_TRUE(finishes([&](auto done) { model.rollback(record(), std::move(done)); }));
     EXPECT_EQ(record().activeVersion, "1.0.0");
-    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::success, "已回滚到版本 1.0.0"}));
+    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::success, "已回滚到版本 \u20681.0.0\u2069"}));
 
     const PluginInstallation stale = record();
     model.setSelection(TessraAppModel::Selection::tool(std::string(kNotesID)));
@@ -206,7 +206,7 @@ TEST_F(OperationTest, EachOperationReadsTheListsAgain)
     EXPECT_FALSE(model.installation(kNotesID));
     EXPECT_FALSE(model.navigationEntry(kNotesID));
     EXPECT_EQ(model.selection(), TessraAppModel::Selection{}) << "the page of the plug-in is gone";
-    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::success, "已卸载 Notes"}));
+    EXPECT_EQ(toastsShown().back(), (ShownToast{Style::success, "已卸载 \u2068Notes\u2069"}));
 
     model.setSelection({TessraAppModel::Selection::Page::manager, {}});
     ASSERT_TRUE(finishes([&](auto done) { model.uninstall(stale, false, std::move(done)); }));

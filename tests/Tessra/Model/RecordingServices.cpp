@@ -159,6 +159,12 @@ std::vector<CatalogPluginSource> RecordingServices::allPlugins()
     return m_inner->allPlugins();
 }
 
+CatalogListing RecordingServices::catalogListing()
+{
+    m_probe->enter("allPlugins");
+    return m_inner->catalogListing();
+}
+
 std::vector<PluginUpdate> RecordingServices::checkForUpdates()
 {
     m_probe->enter("checkForUpdates");

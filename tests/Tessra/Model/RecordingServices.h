@@ -79,6 +79,8 @@ public:
     [[nodiscard]] std::optional<AccountUser> currentUser() override;
     void refreshAll() override;
     [[nodiscard]] std::vector<CatalogPluginSource> allPlugins() override;
+    /// Recorded as "allPlugins", the call it stands for.
+    [[nodiscard]] CatalogListing catalogListing() override;
     [[nodiscard]] std::vector<PluginUpdate> checkForUpdates() override;
     [[nodiscard]] std::optional<std::string> iconData(const CatalogPlugin& plugin,
                                                       const RepositoryConfig& repository) override;

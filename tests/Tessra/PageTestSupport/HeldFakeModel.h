@@ -62,6 +62,7 @@ public:
     [[nodiscard]] std::optional<AccountUser> currentUser() override { return m_inner->currentUser(); }
     void refreshAll() override { m_inner->refreshAll(); }
     [[nodiscard]] std::vector<CatalogPluginSource> allPlugins() override { return m_inner->allPlugins(); }
+    [[nodiscard]] CatalogListing catalogListing() override { return m_inner->catalogListing(); }
     [[nodiscard]] std::vector<PluginUpdate> checkForUpdates() override { return m_inner->checkForUpdates(); }
     [[nodiscard]] std::optional<std::string> iconData(const CatalogPlugin& plugin,
                                                       const RepositoryConfig& repository) override

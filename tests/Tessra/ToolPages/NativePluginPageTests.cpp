@@ -74,7 +74,7 @@ TEST_F(NativePluginPageTest, ShowsTheLibrarysViewAndToolbarItemsAndPassesTheSear
 
 TEST_F(NativePluginPageTest, AViewThatIsNoWidgetShowsTheFallbackWithTheRuntimesMessage)
 {
-    inEachLanguage([&](const std::string&) {
+    inEachLanguage([&](const std::string& language) {
         model.reset();
         startWithLibraries();
         ToolPage& page = showPage(kObjectID);
@@ -83,8 +83,12 @@ TEST_F(NativePluginPageTest, AViewThatIsNoWidgetShowsTheFallbackWithTheRuntimesM
         auto* fallback = child<ContentUnavailableView>(*native, QStringLiteral("nativePluginPage.fallback"));
         ASSERT_NE(fallback, nullptr);
         EXPECT_EQ(fallback->title(), QStringLiteral("插件界面不可用"));
-        EXPECT_TRUE(fallback->description().contains(QStringLiteral("插件 cn.example.object 的界面入口没有返回 NSViewController")))
-            << fallback->description().toStdString();
+        // The runtime's message in the window's language.
+        const QString message = language == "en"
+                                    ? QStringLiteral("The interface entry of plug-in cn.example.object returned no "
+                                                     "NSViewController")
+                                    : QStringLiteral("插件 cn.example.object 的界面入口没有返回 NSViewController");
+        EXPECT_TRUE(fallback->description().contains(message)) << fallback->description().toStdString();
         EXPECT_EQ(native->searchField(), nullptr) << "no search entry, no search field";
 
         // A negative item count means none: the single toolbar view stands in.

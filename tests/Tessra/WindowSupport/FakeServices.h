@@ -98,6 +98,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_user = std::move(user);
     }
+    /// The repositories the catalogue listing names as failed.
+    void setRepositoryFailures(std::vector<RepositoryFailure> failures)
+    {
+        std::lock_guard lock(m_mutex);
+        m_repositoryFailures = std::move(failures);
+    }
     /// Icon bytes served for a catalogue entry.
     void setIcon(const std::string& pluginID, std::string bytes)
     {
@@ -167,6 +173,13 @@ public:
     {
         std::lock_guard lock(enter("allPlugins"));
         return m_catalog;
+    }
+    [[nodiscard]] CatalogListing catalogListing() override
+    {
+        CatalogListing listing{allPlugins(), {}};
+        std::lock_guard lock(m_mutex);
+        listing.failures = m_repositoryFailures;
+        return listing;
     }
     [[nodiscard]] std::vector<PluginUpdate> checkForUpdates() override
     {
@@ -260,6 +273,7 @@ private:
     std::vector<RepositoryConfig> m_repositories;
     std::vector<PluginInstallation> m_installed;
     std::vector<NavigationEntry> m_navigation;
+    std::vector<RepositoryFailure> m_repositoryFailures;
     std::vector<CatalogPluginSource> m_catalog;
     std::vector<PluginUpdate> m_updates;
     std::optional<AccountUser> m_user;

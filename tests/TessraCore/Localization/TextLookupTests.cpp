@@ -8,7 +8,7 @@
 #include "TessraCore/Package/PluginCommandDeclaration.h"
 #include "TessraCore/Package/PluginPermissionDeclaration.h"
 
-#include "tests/Support/ScopedEnvironmentVariable.h"
+#include "tests/Support/PreferredLanguagesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,7 @@
 namespace tessra {
 namespace {
 
-/// Makes `languages` (LANGUAGE's form) the user's preferred list for the test.
-class PreferredLanguagesTest : public testing::Test {
-protected:
-    static void prefer(const char* languages) { ::setenv("LANGUAGE", languages, 1); }
-
-private:
-    // Saved here and put back after the test.
-    test::ScopedEnvironmentVariable m_language{"LANGUAGE", std::nullopt};
-    test::ScopedEnvironmentVariable m_lcAll{"LC_ALL", std::nullopt};
-    test::ScopedEnvironmentVariable m_lcMessages{"LC_MESSAGES", std::nullopt};
-    test::ScopedEnvironmentVariable m_lang{"LANG", std::nullopt};
-};
-
-using HostStrings = PreferredLanguagesTest;
+using HostStrings = test::PreferredLanguagesTest;
 
 TEST(HostStringTables, EveryLanguageDecodesAndHoldsTheSameKeys)
 {
@@ -95,7 +82,7 @@ TEST_F(HostStrings, NameEveryCapabilityInEachLanguage)
     EXPECT_EQ(displayName(Capability::hostsWrite), "Modify Hosts");
 }
 
-using PluginTexts = PreferredLanguagesTest;
+using PluginTexts = test::PreferredLanguagesTest;
 
 TEST_F(PluginTexts, UseTheSharedStoreAndTheCurrentLanguages)
 {

@@ -427,3 +427,40 @@ TEST(ManifestValidator, CompatibilityAgainstTheHost)
 
 } // namespace
 } // namespace tessra
+
+namespace tessra {
+namespace {
+
+TEST(ManifestValidator, HostileNamesPublishersAndVersionsAreRefused)
+{
+    const auto publisherNamed = [](std::string name) {
+        return [name](PluginManifest& m) { m.publisher = PluginPublisher{.id = "cn.example", .name = name}; };
+    };
+    const auto named = [](std::string name) { return [name](PluginManifest& m) { m.name = name; }; };
+    const struct {
+        const char* what;
+        Edit edit;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {"right-to-left override", named("\u202Egnp.exe"), "name 含控制字符或双向控制字符"},
+        {"embedding", named("a\u202Bb"), "name 含控制字符或双向控制字符"},
+        {"isolate", named("a\u2067b"), "name 含控制字符或双向控制字符"},
+        {"line feed", named("first\nsecond"), "name 含控制字符或双向控制字符"},
+        {"C1 next line", named("first\u0085second"), "name 含控制字符或双向控制字符"},
+        {"line separator", named("first\u2028second"), "name 含控制字符或双向控制字符"},
+        {"zero-width space only", named("\u200B"), "name 没有可见字符"},
+        {"word joiner only", named("\u2060\u2060"), "name 没有可见字符"},
+        {"byte-order mark only", named("\uFEFF"), "name 没有可见字符"},
+        {"publisher override", publisherNamed("Team\u202E"), "publisher.name 含控制字符或双向控制字符"},
+        {"a visible name with a joiner", named("e\u200Dx"), std::nullopt},
+        {"a right-to-left name", named("\u05E9\u05DC\u05D5\u05DD"), std::nullopt},
+        {"version over 128 characters", [](auto& m) { m.version = "1.0.0-" + std::string(250, 'a'); },
+         "version 不能超过 128 字符"},
+        {"version of 128 characters", [](auto& m) { m.version = "1.0.0-" + std::string(122, 'a'); }, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusalAfter(c.edit), c.refusal) << c.what;
+}
+
+} // namespace
+} // namespace tessra

@@ -284,6 +284,8 @@ TEST_F(RepositoryServiceTest, IconsComeFromTheServerWhateverTheStatus)
     server.answer("/repo/icons/a.png", LoopbackAnswer::bytes(200, "PNG bytes"));
     server.answer("/repo/icons/missing.png", LoopbackAnswer::bytes(404, "<html>not found</html>"));
     server.answer("/elsewhere.png", LoopbackAnswer::bytes(200, "root"));
+    server.answer("/repo/icons/huge.png",
+                  LoopbackAnswer::bytes(200, std::string(RepositoryService::kMaximumIconBytes + 1, 'x')));
     const auto repository = httpRepository("dev", server.url("/repo"));
     auto service = makeService({repository});
     struct Case {
@@ -305,6 +307,9 @@ TEST_F(RepositoryServiceTest, IconsComeFromTheServerWhateverTheStatus)
         plugin.icon = row.icon;
         EXPECT_EQ(service->iconData(plugin, repository), row.expected);
     }
+    auto huge = catalogPlugin("cn.example.a", {});
+    huge.icon = "icons/huge.png";
+    EXPECT_FALSE(service->iconData(huge, repository).has_value()) << "an answer over the icon cap";
 }
 
 TEST_F(RepositoryServiceTest, LocalIconsMustLieInsideTheRepositoryFolder)
@@ -312,12 +317,27 @@ TEST_F(RepositoryServiceTest, LocalIconsMustLieInsideTheRepositoryFolder)
     const auto folder = m_scratch / "repo";
     writeFile(folder / "icons" / "a.png", "inside");
     writeFile(m_scratch / "secret.png", "outside");
+    fs::create_symlink(m_scratch / "secret.png", folder / "icons" / "out.png");
+    fs::create_symlink(m_scratch.path(), folder / "scratch");
+    fs::create_symlink(folder / "icons" / "a.png", folder / "icons" / "alias.png");
+    fs::create_symlink(folder / "gone.png", folder / "icons" / "dangling.png");
+    // Icons larger than the cap are not read at all (sparse files: nothing is written).
+    for (const auto& [name, size] : {std::pair("at-cap.png", RepositoryService::kMaximumIconBytes),
+                                     std::pair("over-cap.png", RepositoryService::kMaximumIconBytes + 1)}) {
+        writeFile(folder / "icons" / name, "");
+        fs::resize_file(folder / "icons" / name, size);
+    }
     const auto repository = localRepository("local", folder);
     auto service = makeService({repository});
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {"icons/a.png", "inside"},
         {"icons/../icons/a.png", "inside"},
         {"icons/none.png", std::nullopt},
+        {"icons/alias.png", "inside"},
+        {"icons/out.png", std::nullopt},
+        {"scratch/secret.png", std::nullopt},
+        {"icons/dangling.png", std::nullopt},
+        {"icons", std::nullopt},
         {"../secret.png", std::nullopt},
         {(m_scratch / "secret.png").string(), std::nullopt},
         {"", std::nullopt},
@@ -327,6 +347,13 @@ TEST_F(RepositoryServiceTest, LocalIconsMustLieInsideTheRepositoryFolder)
         auto plugin = catalogPlugin("cn.example.a", {});
         plugin.icon = icon;
         EXPECT_EQ(service->iconData(plugin, repository), expected);
+    }
+    for (const auto& [name, read] : {std::pair("icons/at-cap.png", true), std::pair("icons/over-cap.png", false)}) {
+        auto plugin = catalogPlugin("cn.example.a", {});
+        plugin.icon = name;
+        const auto bytes = service->iconData(plugin, repository);
+        EXPECT_EQ(bytes.has_value(), read) << name;
+        EXPECT_EQ(bytes ? bytes->size() : 0, read ? RepositoryService::kMaximumIconBytes : 0) << name;
     }
 }
 

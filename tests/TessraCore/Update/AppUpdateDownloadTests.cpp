@@ -2,7 +2,6 @@
 
 #include "Platform/Files/PrivateTemporaryDirectory.h"
 #include "Platform/Http/HttpError.h"
-#include "TessraCore/Foundation/JSONError.h"
 #include "TessraCore/Foundation/PathError.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Package/Hashing.h"
@@ -147,9 +146,11 @@ TEST(AppUpdateCheck, StatusesAndBadRecords)
 
     Json withoutMinimum = releaseRecord("9.0.0", 99);
     withoutMinimum.erase("min_macos");
-    for (const std::string& body : {withoutMinimum.dump(), std::string("not json"), std::string("[]")}) {
+    for (const std::string& body : {withoutMinimum.dump(), std::string("not json"), std::string("[]"),
+                                    std::string("<html>busy</html>"), std::string()}) {
         server.answer(kReleasePath, LoopbackAnswer::json(200, body));
-        EXPECT_THROW((void)updates.checkForUpdate("stable"), JSONError) << body;
+        EXPECT_EQ(tessraErrorOf([&] { (void)updates.checkForUpdate("stable"); }),
+                  TessraError::operationFailed("更新服务返回了无效响应")) << body;
     }
 
     for (const char* reply : kNotHTTP) {
