@@ -340,6 +340,8 @@ TEST_F(ControlTest, ACheckedIconButtonDrawsItsSymbolAndGlassInTheAccentColour)
     toggle->click();
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_EQ(grabImage(*toggle, toggle->size()), off);
+}
+
 TEST_F(ControlTest, AnIconButtonTakesANewSymbolAndHelpAndDrawsTheNewSymbol)
 {
     auto* button = holder.make<TessraGlassIconButton>(QStringLiteral("arrow.clockwise"), QStringLiteral("Scan"), 30);
