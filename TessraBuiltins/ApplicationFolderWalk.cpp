@@ -1,8 +1,8 @@
 #include "TessraBuiltins/ApplicationFolderWalk.h"
 
+#include "Platform/Files/FolderListing.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 
-#include <algorithm>
 #include <deque>
 #include <system_error>
 #include <utility>
@@ -17,23 +17,6 @@ constexpr int kDepthLimit = 4; // a folder at this depth is not listed
 bool hasAppExtension(const fs::path& path)
 {
     return lowercased(path.extension().string()) == ".app";
-}
-
-std::vector<fs::path> visibleChildren(const fs::path& folder)
-{
-    std::vector<fs::path> children;
-    std::error_code error;
-    fs::directory_iterator listing(folder, error);
-    if (error)
-        return {};
-    for (const fs::directory_iterator end; listing != end; listing.increment(error)) {
-        if (error)
-            break;
-        if (!listing->path().filename().string().starts_with('.'))
-            children.push_back(listing->path());
-    }
-    std::ranges::sort(children);
-    return children;
 }
 
 } // namespace
@@ -56,7 +39,7 @@ std::vector<fs::path> ApplicationFolderWalk::bundles(fs::path folder)
         queue.pop_front();
         if (depth >= kDepthLimit)
             continue;
-        for (auto& child : visibleChildren(current)) {
+        for (auto& child : FolderListing::visibleEntries(current)) {
             std::error_code childError;
             if (!fs::is_directory(child, childError)) // follows links; broken ones drop out
                 continue;

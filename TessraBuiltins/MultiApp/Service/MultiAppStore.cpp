@@ -1,8 +1,8 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/Files/CorruptFileAside.h"
 #include "Platform/Files/FileIO.h"
-#include "Platform/NoReplaceRename.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/UnicodeText.h"
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <system_error>
 
 namespace tessra {
@@ -33,7 +32,6 @@ constexpr std::string_view kBackupsFile = "backups.json";
 constexpr std::string_view kLogFile = "operations.log";
 constexpr std::string_view kLockFile = ".store.lock";
 constexpr mode_t kLockFileMode = 0600;
-constexpr int kMaximumAsideNumber = 1000;
 
 MultiAppConfig defaultConfig()
 {
@@ -121,39 +119,12 @@ ConfigReading readConfig(const fs::path& file)
     }
 }
 
-/// "<stem>.corrupt-<seconds>.json", then "<stem>.corrupt-<seconds>-2.json", …
-fs::path asideName(const fs::path& file, int number)
-{
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    std::string name = file.stem().string() + ".corrupt-" + std::to_string(seconds);
-    if (number > 1)
-        name += "-" + std::to_string(number);
-    return file.parent_path() / (name + ".json");
-}
-
-/// Keeps a file that does not read before it is replaced; never over another file.
-/// Throws `std::filesystem::filesystem_error`, and the write then does not happen.
-void moveAside(const fs::path& file)
-{
-    for (int number = 1;; ++number) {
-        try {
-            renameNoReplace(file, asideName(file, number));
-            return;
-        } catch (const fs::filesystem_error& error) {
-            if (error.code() != std::errc::file_exists || number == kMaximumAsideNumber)
-                throw;
-        }
-    }
-}
-
 /// The replacing write of a store file, after keeping a damaged one aside.
 void writeJSON(const fs::path& file, const Json& value, bool damaged)
 {
     const std::string text = JSONCoding::dump(value, true);
     if (damaged)
-        moveAside(file);
+        moveCorruptFileAside(file);
     JSONCoding::writeData(text, file);
 }
 
