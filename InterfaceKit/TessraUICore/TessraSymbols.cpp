@@ -84,6 +84,12 @@ constexpr SymbolRow kSymbolTable[] = {
     {"app.dashed", {"application-x-executable-symbolic", "application-x-addon-symbolic"}},
     {"play.circle", {"media-playback-start-symbolic", "media-playback-start"}},
     {"xmark.circle.fill", {"window-close-symbolic", "process-stop-symbolic"}},
+    // Launcher settings and security fix
+    {"chevron.up.chevron.down", {"object-flip-vertical-symbolic", "pan-down-symbolic"}},
+    {"square.stack.3d.up", {"view-continuous-symbolic", "view-paged-symbolic"}},
+    {"checkmark.shield", {"security-high-symbolic", "channel-secure-symbolic"}},
+    {"arrow.down.app", {"system-software-install-symbolic", "go-bottom-symbolic"}},
+    {"xmark.circle", {"window-close-symbolic", "process-stop-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

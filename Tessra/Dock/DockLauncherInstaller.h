@@ -19,7 +19,8 @@ namespace tessra {
 /// tile of it and back (with a backup of the replaced tile). Keeps no state besides the files
 /// it writes; the Dock preferences, the applet and the backup are found at each call.
 /// Failures throw `DockError` with the user's text, or the file system's and the tool
-/// runner's errors unchanged. Main thread; the tools are waited for without a time-out.
+/// runner's errors unchanged. One call at a time, on the Dock queue; the tools are waited for
+/// without a time-out.
 class DockLauncherInstaller final : public DockIntegration {
 public:
     /// The version the applet's property list carries; an applet with another is rebuilt.

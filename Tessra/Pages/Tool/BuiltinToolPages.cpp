@@ -2,6 +2,8 @@
 
 #include "Tessra/Pages/AppManager/AppManagerPage.h"
 #include "Tessra/Pages/Common/PageRules.h"
+#include "Tessra/Pages/LauncherSettings/LauncherSettingsPage.h"
+#include "Tessra/Pages/SecurityFix/SecurityFixPage.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
@@ -46,6 +48,10 @@ QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel*
         return nullptr;
     if (identifier == AppManagerPlugin::pageIdentifier)
         return new AppManagerPage(model, toolbar, AppManagerCalls::standard(), parent);
+    if (identifier == LauncherPlugin::pageIdentifier)
+        return new LauncherSettingsPage(model, toolbar, HotKeyManager::shared(), nullptr, parent);
+    if (identifier == SecurityFixPlugin::pageIdentifier)
+        return new SecurityFixPage(model, toolbar, SecurityFixCalls::standard(), parent);
     return pendingPage(identifier, parent);
 }
 
