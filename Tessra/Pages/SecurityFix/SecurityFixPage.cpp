@@ -66,7 +66,9 @@ QWidget* makeCardTitle(const char* symbol, const char* key, QWidget* parent)
     row->setSpacing(6);
     row->addWidget(new TessraSymbolView(QString::fromLatin1(symbol), 15,
                                         [](TessraColorScheme scheme) { return TessraColors::primaryText(scheme); }, title));
-    row->addWidget(makeText(SecurityFixText::string(key), TessraFonts::headline(), TessraTextTone::primary, title));
+    TessraText* text = makeText(SecurityFixText::string(key), TessraFonts::headline(), TessraTextTone::primary, title);
+    text->setWordWrap(false);
+    row->addWidget(text);
     row->addStretch(1);
     return title;
 }
@@ -139,6 +141,7 @@ QWidget* SecurityFixPage::makeStatusCard()
     m_badgeText = new TessraText(QString(), m_badge);
     m_badgeText->setObjectName(QStringLiteral("securityFix.badgeText"));
     m_badgeText->setTextFont(TessraFonts::system(11, QFont::DemiBold));
+    m_badgeText->setWordWrap(false);
     m_badge->body()->addWidget(m_badgeText);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     card->body()->addLayout(row);

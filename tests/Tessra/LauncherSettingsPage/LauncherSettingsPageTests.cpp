@@ -122,7 +122,7 @@ protected:
         auto* root = new QWidget;
         auto* column = new QVBoxLayout(root);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* toolbar = new PageToolbar(QStringLiteral("Launchpad"), root);
+        auto* toolbar = new PageToolbar(currentScreenshotLanguage() == "en" ? QStringLiteral("Launchpad") : QStringLiteral("启动台"), root);
         column->addWidget(toolbar);
         auto* stack = new QWidget(root);
         auto* inner = new QVBoxLayout(stack);
