@@ -19,6 +19,7 @@
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "TessraCore/Host/PluginRegistry.h"
 
+#include "tests/Tessra/WindowSupport/ToolPageFrame.h"
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -115,22 +116,11 @@ protected:
     {
         if (!hotKeys)
             hotKeys = std::make_unique<HotKeyManager>();
-        QObject::connect(&model.model->toasts(), &TessraToastCenter::toastChanged, [this] {
-            if (const auto& toast = model.model->toasts().toast())
-                toasts.push_back(*toast);
-        });
-        auto* root = new QWidget;
-        auto* column = new QVBoxLayout(root);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* toolbar = new PageToolbar(currentScreenshotLanguage() == "en" ? QStringLiteral("Launchpad") : QStringLiteral("启动台"), root);
-        column->addWidget(toolbar);
-        auto* stack = new QWidget(root);
-        auto* inner = new QVBoxLayout(stack);
-        inner->setContentsMargins(22, 22, 22, 22);
-        page = new LauncherSettingsPage(model.model.get(), toolbar, *hotKeys, realDock ? nullptr : dock, stack);
-        inner->addWidget(page);
-        column->addWidget(stack, 1);
-        window = &showInWindow(root, {900, 640});
+        recordToasts(model.model->toasts(), toasts);
+        ToolPageFrame frame(currentScreenshotLanguage() == "en" ? QStringLiteral("Launchpad") : QStringLiteral("启动台"));
+        page = new LauncherSettingsPage(model.model.get(), frame.toolbar, *hotKeys, realDock ? nullptr : dock, frame.holder);
+        frame.column->addWidget(page);
+        window = &showInWindow(frame.root, {900, 640});
         EXPECT_TRUE(waitForDock());
         configChanges = 0;
         return *page;

@@ -13,6 +13,7 @@
 
 #include "tests/Support/Quarantine.h"
 #include "tests/Support/RecordingWorkspace.h"
+#include "tests/Tessra/WindowSupport/ToolPageFrame.h"
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -96,22 +97,11 @@ protected:
 
     SecurityFixPage& openPage(SecurityFixCalls pageCalls)
     {
-        QObject::connect(&model.model->toasts(), &TessraToastCenter::toastChanged, [this] {
-            if (const auto& toast = model.model->toasts().toast())
-                toasts.push_back(*toast);
-        });
-        auto* root = new QWidget;
-        auto* column = new QVBoxLayout(root);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* toolbar = new PageToolbar(currentScreenshotLanguage() == "en" ? QStringLiteral("Security Fix") : QStringLiteral("安全修复"), root);
-        column->addWidget(toolbar);
-        auto* stack = new QWidget(root);
-        auto* inner = new QVBoxLayout(stack);
-        inner->setContentsMargins(22, 22, 22, 22);
-        page = new SecurityFixPage(model.model.get(), toolbar, std::move(pageCalls), stack);
-        inner->addWidget(page);
-        column->addWidget(stack, 1);
-        window = &showInWindow(root, {980, 640});
+        recordToasts(model.model->toasts(), toasts);
+        ToolPageFrame frame(currentScreenshotLanguage() == "en" ? QStringLiteral("Security Fix") : QStringLiteral("安全修复"));
+        page = new SecurityFixPage(model.model.get(), frame.toolbar, std::move(pageCalls), frame.holder);
+        frame.column->addWidget(page);
+        window = &showInWindow(frame.root, {980, 640});
         return *page;
     }
 
