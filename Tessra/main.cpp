@@ -2,11 +2,13 @@
 // or a request to show the window, to the running one) and the delegate does the rest.
 #include "Platform/Qt/ProgramShell.h"
 #include "Tessra/Dock/DockLauncherInstaller.h"
+#include "Tessra/Dock/SerialDockIntegration.h"
 #include "Tessra/Shell/AppDelegate.h"
 #include "Tessra/Shell/LauncherControl.h"
 #include "Tessra/Shortcut/HotKeyManager.h"
 #include "TessraBuiltins/Qt/RepairConfirmer.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
+#include "TessraCore/Foundation/WorkerPool.h"
 
 #include <memory>
 #include <string>
@@ -20,11 +22,17 @@ int main(int argc, char** argv)
     RepairConfirmer::install();
 
     const auto launcher = std::make_shared<LauncherControl>();
-    DockLauncherInstaller dock({launcher->launcherAppURL()});
+    DockLauncherInstaller installer({launcher->launcherAppURL()});
+    // Every Dock call of the program goes through one queue; the applet is built there.
+    SerialDockIntegration dock(installer);
     AppDelegate delegate({HotKeyManager::shared(), launcher, dock});
     shell.setURLHandler([&delegate](const std::string& url) { delegate.openURLs({url}); });
     shell.setReopenHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
     delegate.openURLs(shell.launchURLs());
     delegate.applicationDidFinishLaunching();
-    return shell.exec();
+    const int status = shell.exec();
+    // Before anything the pool's work uses goes (the services, the libraries' exit-time
+    // clean-up): running work finishes, queued work never starts. Transfers ended at quit.
+    WorkerPool::global().shutdown();
+    return status;
 }

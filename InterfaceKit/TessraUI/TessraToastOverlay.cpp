@@ -85,10 +85,12 @@ QRect TessraToastOverlay::restingGeometry() const
         return {};
     const int available = std::max(0, m_page->width() - 2 * kSideInset);
     const int width = m_view->preferredWidth(available);
-    const int height = m_view->hasHeightForWidth() ? m_view->heightForWidth(width) : m_view->sizeHint().height();
+    // The height the text needs at this width; the minimum size hint of a wrapping label is
+    // its height at its narrowest, which would add a line that stays empty.
+    const int height = m_view->hasHeightForWidth() ? m_view->heightForWidth(width)
+                                                   : std::max(m_view->sizeHint().height(), m_view->minimumSizeHint().height());
     const QSize hostSize(width + kShadowMargins.left() + kShadowMargins.right(),
-                         std::max(height, m_view->minimumSizeHint().height()) + kShadowMargins.top() +
-                             kShadowMargins.bottom());
+                         height + kShadowMargins.top() + kShadowMargins.bottom());
     const int x = (m_page->width() - hostSize.width()) / 2;
     const int y = m_edge == TessraToastEdge::top
                       ? kEdgeInset - kShadowMargins.top()

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessra {
 namespace {
 
@@ -74,7 +76,10 @@ void TessraToastView::applyScheme()
 
 int TessraToastView::preferredWidth(int available) const
 {
-    const int textWidth = QFontMetrics(m_text->font()).horizontalAdvance(m_toast.text) + 2;
+    // The label's own one-line width: a width a few pixels short wraps the last word onto
+    // a second line that the toast's height then counts, drawn empty.
+    const int textWidth = std::max(QFontMetrics(m_text->font()).horizontalAdvance(m_toast.text) + 2,
+                                   m_text->sizeHint().width());
     const int closeWidth = 18;
     const int natural = 2 * kHorizontalPadding + kSymbolSize + kSpacing + textWidth + kMinimumGap + closeWidth;
     return std::max(0, std::min({natural, kMaximumWidth, available}));

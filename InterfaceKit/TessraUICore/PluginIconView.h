@@ -41,6 +41,8 @@ public:
 
     [[nodiscard]] bool isShowingPicture() const noexcept { return !m_image.isNull(); }
     [[nodiscard]] Decoding decoding() const noexcept { return m_decoding; }
+    /// The symbol drawn when no picture is.
+    [[nodiscard]] const QString& systemName() const noexcept { return m_systemName; }
     /// The fallback symbol's side (0.42 of the view's) and the tile's corner radius (0.26).
     [[nodiscard]] qreal symbolSize() const noexcept { return 0.42 * m_size; }
     [[nodiscard]] qreal cornerRadius() const noexcept { return 0.26 * m_size; }

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace tessra {
 
@@ -26,9 +27,28 @@ qreal TessraGlassControl::hoverLevel() const
     return m_hover->level();
 }
 
+QPainterPath TessraGlassControl::outline(const QRectF& rect) const
+{
+    return TessraGlassShape::capsule().path(rect);
+}
+
 bool TessraGlassControl::hitButton(const QPoint& position) const
 {
-    return TessraGlassShape::capsule().path(rect()).contains(position);
+    return outline(rect()).contains(position);
+}
+
+bool TessraGlassControl::event(QEvent* event)
+{
+    const bool handled = QAbstractButton::event(event);
+    // The ring goes over whatever the button painted, so every kit button shows focus alike;
+    // only once the keyboard moved the focus in this window (not for the focus a window
+    // hands its first button when it opens).
+    if (event->type() == QEvent::Paint && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QPainter painter(this);
+        const qreal inset = TessraControlLook::kFocusRingWidth / 2;
+        TessraControlLook::paintFocusRing(painter, outline(QRectF(rect()).adjusted(inset, inset, -inset, -inset)));
+    }
+    return handled;
 }
 
 void TessraGlassControl::enterEvent(QEnterEvent* event)
@@ -52,7 +72,7 @@ void TessraGlassControl::changeEvent(QEvent* event)
 
 void TessraGlassControl::keyPressEvent(QKeyEvent* event)
 {
-    if (TessraControlLook::isActivationKey(event->key())) {
+    if (TessraControlLook::isDefaultButtonKey(event->key())) {
         event->ignore();
         return;
     }
@@ -61,7 +81,7 @@ void TessraGlassControl::keyPressEvent(QKeyEvent* event)
 
 void TessraGlassControl::keyReleaseEvent(QKeyEvent* event)
 {
-    if (TessraControlLook::isActivationKey(event->key())) {
+    if (TessraControlLook::isDefaultButtonKey(event->key())) {
         event->ignore();
         return;
     }

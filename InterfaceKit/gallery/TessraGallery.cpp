@@ -23,6 +23,7 @@
 #include "InterfaceKit/TessraUICore/TessraCallout.h"
 #include "InterfaceKit/TessraUICore/TessraCard.h"
 #include "InterfaceKit/TessraUICore/TessraColors.h"
+#include "InterfaceKit/TessraUICore/TessraControlLook.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraGlassCapsule.h"
 #include "InterfaceKit/TessraUICore/TessraGlassHoverTile.h"
@@ -36,6 +37,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -267,6 +269,18 @@ std::unique_ptr<QWidget> controlsPage()
     pressed->setDown(true);
     buttons->addWidget(pressed);
     buttons->addStretch(1);
+
+    page.section(TessraGallery::text("表单主按钮", "A sheet's main button"));
+    auto* prominent = page.row();
+    for (const bool enabled : {true, false}) {
+        auto* button = new QPushButton(enabled ? TessraGallery::text("安装并重启", "Install and Restart")
+                                               : TessraGallery::text("不可用", "Unavailable"));
+        button->setObjectName(enabled ? QStringLiteral("prominentButton") : QStringLiteral("disabledProminentButton"));
+        button->setPalette(TessraControlLook::prominentButtonPalette(button->palette()));
+        button->setEnabled(enabled);
+        prominent->addWidget(button);
+    }
+    prominent->addStretch(1);
 
     page.section(TessraGallery::text("操作按钮", "Action buttons"));
     auto* actions = page.row();

@@ -25,6 +25,13 @@ constexpr long kMaximumRedirects = 10;
 constexpr auto kLongestPollMilliseconds = 1000;
 constexpr auto kProtocols = "http,https";
 
+/// Requested once, when the program quits: every exchange ends.
+std::stop_source& programStop() noexcept
+{
+    static std::stop_source source;
+    return source;
+}
+
 void initialiseCurl()
 {
     static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
@@ -159,7 +166,9 @@ public:
         const std::unique_ptr<CURL, std::function<void(CURL*)>> attached(
             easy, [multi](CURL* handle) { curl_multi_remove_handle(multi, handle); });
         const std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
-        const auto code = drive(stop);
+        const std::stop_token quitting = programStop().get_token();
+        const std::stop_callback wakeOnQuit(quitting, [multi] { curl_multi_wakeup(multi); });
+        const auto code = drive(stop, quitting);
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (code == CURLE_UNSUPPORTED_PROTOCOL && followedRedirectElsewhere())
@@ -277,7 +286,7 @@ private:
         set(CURLOPT_HTTPHEADER, static_cast<void*>(m_headerList.get()));
     }
 
-    CURLcode drive(const std::stop_token& stop)
+    CURLcode drive(const std::stop_token& stop, const std::stop_token& quitting)
     {
         CURLM* multi = m_multi.get();
         m_lastActivity = Clock::now();
@@ -287,7 +296,7 @@ private:
                 throw HttpError(HttpError::Kind::failed, m_host);
             if (running == 0)
                 break;
-            if (stop.stop_requested())
+            if (stop.stop_requested() || quitting.stop_requested())
                 throw HttpError(HttpError::Kind::cancelled, m_host);
             const auto idleLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
                 m_lastActivity + m_idleLimit - Clock::now());
@@ -368,6 +377,11 @@ std::chrono::milliseconds idleLimit(const HttpClient::Timeouts& timeouts, const 
 } // namespace
 
 HttpClient::HttpClient(Timeouts timeouts) : m_timeouts(timeouts) {}
+
+void HttpClient::stopAllTransfers() noexcept
+{
+    programStop().request_stop();
+}
 
 HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop) const
 {

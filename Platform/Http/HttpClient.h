@@ -38,6 +38,11 @@ public:
 
     [[nodiscard]] const Timeouts& timeouts() const noexcept { return m_timeouts; }
 
+    /// The program quits: every exchange in flight, of any client, ends as if its stop
+    /// token had been requested (a download removing its file), and every later one ends
+    /// so at once. For good; any thread.
+    static void stopAllTransfers() noexcept;
+
     /// Performs the exchange and returns the final answer whatever its status, body in
     /// memory. Throws `HttpError` when no answer was taken in (a stop request included).
     [[nodiscard]] HttpResponse send(const HttpRequest& request, std::stop_token stop = {}) const;

@@ -33,9 +33,13 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity)
         const std::string argument = argv[index];
         if (!UrlOpener::scheme(argument))
             m_options.push_back(argument);
-        else if (SingleInstance::isAcceptableMessage(argument))
+        else if (auto reason = SingleInstance::refusalReason(argument))
+            m_refusals.push_back(std::move(*reason));
+        else
             m_launchURLs.push_back(argument);
     }
+    for (const std::string& reason : m_refusals)
+        writeSystemLog("Tessra: a URL given at start was not opened: " + reason);
     const std::string bundleIdentifier = runningBundleIdentifier(identity.bundleIdentifier);
     const auto folder = InstanceChannel::preparedFolder();
     m_instance = SingleInstance::claim(bundleIdentifier, folder);
@@ -94,6 +98,9 @@ void ProgramShell::forward(const std::filesystem::path& folder, const std::strin
         }
         std::this_thread::sleep_for(kForwardingRetryInterval);
     }
+    // The running instance got the rest; the start still failed at what it was asked.
+    if (!m_refusals.empty())
+        m_forwardingStatus = 1;
 }
 
 void ProgramShell::setURLHandler(SingleInstance::Handler handler)

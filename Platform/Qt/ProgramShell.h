@@ -49,7 +49,8 @@ public:
     /// False for a later instance, which should end with `forwardingStatus()`.
     [[nodiscard]] bool isPrimary() const noexcept { return m_application != nullptr; }
     /// 0 when every URL argument (or, without any, the reopen request) reached the running
-    /// instance, else 1.
+    /// instance, else 1; also 1 when a URL argument was one no instance can take (a line
+    /// break, over 64 KiB, not UTF-8), whose reason went to stderr.
     [[nodiscard]] int forwardingStatus() const noexcept { return m_forwardingStatus; }
 
     /// The URL arguments this instance was started with (acceptable messages only).
@@ -75,6 +76,8 @@ private:
     void forward(const std::filesystem::path& folder, const std::string& bundleIdentifier);
 
     std::vector<std::string> m_launchURLs;
+    /// Why each URL of the command line that no instance can take was left out.
+    std::vector<std::string> m_refusals;
     std::vector<std::string> m_options;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<QApplication> m_application;

@@ -63,6 +63,19 @@ bool SingleInstance::isAcceptableMessage(std::string_view message)
     return InstanceChannel::fitsOneLine(message) && isValidUTF8(message);
 }
 
+std::optional<std::string> SingleInstance::refusalReason(std::string_view message)
+{
+    if (isAcceptableMessage(message))
+        return std::nullopt;
+    if (message.empty())
+        return "it is empty";
+    if (message.size() > InstanceChannel::kMaximumMessageBytes)
+        return "it is longer than " + std::to_string(InstanceChannel::kMaximumMessageBytes / 1024) + " KiB";
+    if (!isValidUTF8(message))
+        return "it is not valid UTF-8";
+    return "it holds a line break or another control character";
+}
+
 void SingleInstance::listen(Handler handler)
 {
     m_handler = std::move(handler);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
+#include <string>
 #include <string_view>
 
 class QLocalServer;
@@ -39,6 +41,8 @@ public:
     /// A message that may be delivered: one line of UTF-8 text without control
     /// characters, at most 64 KiB.
     [[nodiscard]] static bool isAcceptableMessage(std::string_view message);
+    /// Why `message` may not be delivered, in a few words for the log; nothing when it may.
+    [[nodiscard]] static std::optional<std::string> refusalReason(std::string_view message);
 
     [[nodiscard]] const std::filesystem::path& socketPath() const noexcept { return m_socketPath; }
 

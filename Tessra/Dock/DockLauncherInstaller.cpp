@@ -7,6 +7,7 @@
 #include "Platform/Files/UserFolders.h"
 #include "Platform/NoReplaceRename.h"
 #include "Platform/Shell/ScriptStringLiteral.h"
+#include "Platform/SystemLog.h"
 #include "Tessra/Dock/DockError.h"
 #include "Tessra/Dock/DockPreferences.h"
 #include "TessraCore/Foundation/JSONCoding.h"
@@ -334,9 +335,12 @@ void DockLauncherInstaller::refreshHelperIfNeeded()
     if (isHelperCurrent())
         return;
     try {
-        (void)buildHelperApp();
-    } catch (...) {
+        writeSystemLog("Tessra: Dock helper applet built at " + buildHelperApp().string());
+    } catch (const std::exception& failure) {
         // The next start tries again; the previous applet, if any, stays.
+        writeSystemLog(std::string("Tessra: the Dock helper applet could not be built: ") + failure.what());
+    } catch (...) {
+        writeSystemLog("Tessra: the Dock helper applet could not be built");
     }
 }
 

@@ -19,8 +19,8 @@ namespace tessra {
 /// tile of it and back (with a backup of the replaced tile). Keeps no state besides the files
 /// it writes; the Dock preferences, the applet and the backup are found at each call.
 /// Failures throw `DockError` with the user's text, or the file system's and the tool
-/// runner's errors unchanged. One call at a time, on the Dock queue; the tools are waited for
-/// without a time-out.
+/// runner's errors unchanged. One thread at a time (the program calls it from one serial
+/// queue, SerialDockIntegration); the tools are waited for without a time-out.
 class DockLauncherInstaller final : public DockIntegration {
 public:
     /// The version the applet's property list carries; an applet with another is rebuilt.
@@ -42,8 +42,8 @@ public:
     explicit DockLauncherInstaller(Configuration configuration);
 
     /// Rebuilds the applet when it is missing, its version, launcher path or label is not the
-    /// current one, or its property list cannot be read. Never throws; a failed build leaves
-    /// the previous applet in place.
+    /// current one, or its property list cannot be read. Never throws; the outcome is logged,
+    /// and a failed build leaves the previous applet in place.
     void refreshHelperIfNeeded() override;
     /// Some tile of the Dock is a helper tile.
     [[nodiscard]] bool isReplaced() const override;

@@ -15,10 +15,12 @@
 #include "TessraCore/Foundation/ErrorDescription.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/LoggingCenter.h"
 #include "TessraCore/Foundation/MainQueue.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
 #include "TessraCore/Foundation/WorkerPool.h"
+#include "TessraCore/Host/TessraServices.h"
 #include "TessraCore/Package/Capability.h"
 
 #include <QCoreApplication>
@@ -451,6 +453,12 @@ void TessraAppModel::showError(std::exception_ptr error)
     m_toasts.error(text(describe(error)), kToastSeconds);
 }
 
+void TessraAppModel::logLine(LogLevel level, const std::string& line) const
+{
+    if (TessraServices* container = m_services->container())
+        container->logging().log(level, line);
+}
+
 void TessraAppModel::install(const CatalogPluginSource& entry, const std::optional<std::string>& version,
                              Completion done)
 {
@@ -812,6 +820,7 @@ void TessraAppModel::receivePoll(const std::shared_ptr<DevicePoll>& poll, AsyncR
     }
     if (poll->cancelled)
         return;
+    logLine(LogLevel::warn, "登录失败：" + describe(result.error()));
     // The code stays on screen beside the message.
     setDeviceLoginState(DeviceLoginState::failed(describe(result.error())));
 }
@@ -823,6 +832,8 @@ void TessraAppModel::applySignIn(const AccountUser& user)
     if (m_devicePollTask)
         m_devicePollTask->cancelled = true;
     setAccountUser(user);
+    // The account by its id: the session's tokens and the device code stay out of the log.
+    logLine(LogLevel::info, "已登录：用户 " + user.id);
     assign(m_deviceChallenge, std::optional<DeviceCodeChallenge>(), &TessraAppModel::deviceChallengeChanged);
     setDeviceLoginState(DeviceLoginState::idle());
     m_toasts.success(text(L10n::format("app.banner.signedIn", {user.email})), kToastSeconds);
@@ -856,6 +867,7 @@ void TessraAppModel::signOut()
         [this](AsyncResult<void>) { --m_pendingSignOuts; });
     setAccountUser(std::nullopt);
     setAccountProfile(std::nullopt);
+    logLine(LogLevel::info, "已退出登录");
     m_toasts.success(text(L10n::string("app.banner.signedOut")), kToastSeconds);
 }
 
@@ -978,6 +990,7 @@ void TessraAppModel::installAppUpdate(Completion done)
     const AppReleaseInfo release = *m_appUpdate;
     // A comparison of version numbers: nothing to wait for.
     if (!m_services->isAppUpdateCompatible(release)) {
+        logLine(LogLevel::warn, "程序更新 " + release.version + " 需要系统版本 " + release.minMacos);
         setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.minMacOS", {release.minMacos})));
         if (done)
             done();
@@ -1001,6 +1014,7 @@ void TessraAppModel::downloadAppUpdate(const AppReleaseInfo& release, Completion
         this, [services = m_services, release, progress] { return services->downloadAppUpdate(release, progress); },
         [this, release, done = std::move(done)](AsyncResult<std::filesystem::path> result) mutable {
             if (!result.hasValue()) {
+                logLine(LogLevel::error, "程序更新 " + release.version + " 下载失败：" + describe(result.error()));
                 setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
                 if (done)
                     done();
@@ -1017,15 +1031,20 @@ void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image,
     // Mounting and copying run child processes that may take minutes: on a worker.
     runAsync(
         this, [services = m_services, image, release] { return services->installAppUpdate(image, release); },
-        [this, done = std::move(done)](AsyncResult<AppUpdateOutcome> result) {
+        [this, version = release.version, done = std::move(done)](AsyncResult<AppUpdateOutcome> result) {
             if (!result.hasValue()) {
+                logLine(LogLevel::error, "程序更新 " + version + " 安装失败：" + describe(result.error()));
                 setAppUpdatePhase(AppUpdatePhase::failed(describe(result.error())));
             } else if (result.value().kind == AppUpdateOutcome::Kind::restarting) {
+                logLine(LogLevel::info, "程序更新 " + version + " 已安装，正在重启");
                 // The phase stays `installing` until the process ends.
                 return restartForUpdate();
             } else {
-                setAppUpdatePhase(AppUpdatePhase::failed(L10n::string("appUpdate.manualInstall")));
-                FileManagerReveal().reveal(result.value().dmgURL);
+                // Where the image lies is said whether or not a file manager shows it.
+                const std::filesystem::path& image = result.value().dmgURL;
+                logLine(LogLevel::info, "程序更新 " + version + " 已保存到 " + image.string() + "，需要手动安装");
+                setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.manualInstall", {image.string()})));
+                FileManagerReveal().reveal(image);
             }
             if (done)
                 done();

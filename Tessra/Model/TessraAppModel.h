@@ -3,6 +3,7 @@
 #include "InterfaceKit/TessraUI/TessraToastCenter.h"
 #include "Tessra/Model/AppModelServices.h"
 #include "Tessra/Model/ModelClock.h"
+#include "TessraCore/Foundation/LogLevel.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraCore/Update/AppUpdatePhase.h"
 
@@ -293,6 +294,8 @@ private:
     template <class Work, class Succeeded>
     void operate(const std::string& pluginID, Completion done, Work work, Succeeded succeeded);
     void showError(std::exception_ptr error);
+    /// Writes `line` to the program's log, when the services have one. Never a token or code.
+    void logLine(LogLevel level, const std::string& line) const;
     void refreshUpdates(bool force, std::vector<CatalogPluginSource> market, Completion done);
     struct IconFetch;
     /// Asks for the icons of `market` on a worker and stores them as they come; ends the refresh.

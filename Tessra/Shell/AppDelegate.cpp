@@ -2,6 +2,7 @@
 
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraStyle.h"
+#include "Platform/Http/HttpClient.h"
 #include "Platform/System/ProcessEnvironment.h"
 #include "Tessra/Shell/ApplicationIcon.h"
 #include "Tessra/Shell/DockIntegration.h"
@@ -18,6 +19,7 @@
 #include "TessraCore/Host/PluginRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSettings>
 
 #include <exception>
@@ -51,7 +53,6 @@ AppDelegate::~AppDelegate()
 void AppDelegate::applicationDidFinishLaunching()
 {
     m_activityToken = ProcessActivity::begin(ProcessActivity::kUserInitiatedAllowingIdleSystemSleep, std::string(kActivityReason));
-    m_dock.refreshHelperIfNeeded();
     // Opening the toggle URL is all the action does, so it may run on the key tap's thread.
     m_hotKeys.setOnTrigger([launcher = m_launcher] { launcher->toggleLauncher(); });
 
@@ -86,6 +87,8 @@ void AppDelegate::applicationDidFinishLaunching()
         showMainWindow();
         postPendingPluginDeepLink();
     }
+    // Once the window is up: building the applet runs tools for up to a second.
+    m_dock.refreshHelperIfNeeded();
 }
 
 void AppDelegate::followLauncherPlugin(bool active)
@@ -157,6 +160,8 @@ void AppDelegate::showLauncherRequested()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // No transfer keeps the program alive: each ends now and removes its partial file.
+    HttpClient::stopAllTransfers();
     m_launcher->quitLauncher();
 }
 
@@ -223,6 +228,10 @@ void AppDelegate::postPendingPluginDeepLink()
 
 void AppDelegate::quit()
 {
+    // Open sheets and dialogs close first, as they would if the user closed them.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
     QCoreApplication::quit();
 }
 

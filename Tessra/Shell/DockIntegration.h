@@ -9,7 +9,8 @@ class DockIntegration {
 public:
     virtual ~DockIntegration() = default;
 
-    /// Builds the helper applet when it is missing or outdated; failures are not reported.
+    /// Builds the helper applet when it is missing or outdated; failures are logged, not
+    /// reported. The program calls it after its window is shown.
     virtual void refreshHelperIfNeeded() = 0;
     /// Whether the Dock's Launchpad tile is the helper applet's now.
     [[nodiscard]] virtual bool isReplaced() const = 0;

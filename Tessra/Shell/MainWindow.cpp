@@ -5,6 +5,8 @@
 #include "Tessra/Window/StandardWindowContent.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,11 +22,11 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Tessra"));
     setCentralWidget(m_rootView);
     buildMenu();
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    // The menu bar takes its height from the window: the root view keeps its own minimum below it.
+    setMinimumSize(RootView::kMinimumSize + QSize(0, menuBar()->sizeHint().height()));
     resize(kWidth, kHeight);
-    restoreFrame();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (!restoreFrame())
+        centreOnScreen();
 }
 
 MainWindow::~MainWindow()
@@ -42,11 +44,33 @@ void MainWindow::buildMenu()
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &MainWindow::showAboutPanel);
     menu->addSeparator();
-    QAction* quit = menu->addAction(localizedString("menu.status.quit"));
-    quit->setObjectName(QStringLiteral("quitAction"));
-    quit->setMenuRole(QAction::QuitRole);
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &MainWindow::quitRequested);
+    m_quitAction = menu->addAction(localizedString("menu.status.quit"));
+    m_quitAction->setObjectName(QStringLiteral("quitAction"));
+    m_quitAction->setMenuRole(QAction::QuitRole);
+    m_quitAction->setShortcut(QKeySequence::Quit);
+    connect(m_quitAction, &QAction::triggered, this, &MainWindow::quitRequested);
+    // A sheet or dialog of this window blocks the window's own keys: each takes the Quit
+    // shortcut along when it shows.
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::belongsToThisWindow(const QWidget& window) const
+{
+    for (const QWidget* parent = window.parentWidget(); parent != nullptr; parent = parent->parentWidget())
+        if (parent == this)
+            return true;
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != this && widget->isWindow() && belongsToThisWindow(*widget) &&
+            !widget->actions().contains(m_quitAction))
+            widget->addAction(m_quitAction);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showAboutPanel()
@@ -66,11 +90,20 @@ void MainWindow::hideEvent(QHideEvent* event)
     saveFrame();
 }
 
-void MainWindow::restoreFrame()
+bool MainWindow::restoreFrame()
 {
     const QByteArray saved = QSettings().value(QLatin1String(kFrameAutosaveName)).toByteArray();
-    if (!saved.isEmpty())
-        restoreGeometry(saved);
+    if (saved.isEmpty() || !restoreGeometry(saved))
+        return false;
+    // A frame saved on a screen that is gone is centred again.
+    const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+    return screen != nullptr;
+}
+
+void MainWindow::centreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void MainWindow::saveFrame() const

@@ -2,6 +2,7 @@
 
 #include "Tessra/Shell/AboutDialog.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -19,12 +20,11 @@ class MainWindow final : public QMainWindow {
 public:
     static constexpr int kWidth = 1180;
     static constexpr int kHeight = 760;
-    static constexpr int kMinimumWidth = 1080;
-    static constexpr int kMinimumHeight = 700;
     /// The settings key of the saved frame.
     static constexpr const char* kFrameAutosaveName = "TessraMainWindow";
 
-    /// At the saved size (else 1180 × 760), centred on the screen.
+    /// At the saved frame, else 1180 × 760 centred on the screen (also when the saved
+    /// frame lies on no present screen). Its minimum is the root view's plus the menu bar.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -32,6 +32,9 @@ public:
     [[nodiscard]] RootView& rootView() const noexcept { return *m_rootView; }
     /// The About panel while it is open.
     [[nodiscard]] AboutDialog* aboutDialog() const noexcept { return m_aboutDialog; }
+
+    /// The standard Quit, also taken by every sheet and dialog of the window while it shows.
+    [[nodiscard]] QAction* quitAction() const noexcept { return m_quitAction; }
 
     void showAboutPanel();
 
@@ -41,13 +44,19 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
-    void restoreFrame();
+    /// Whether the saved frame was restored, on a present screen.
+    bool restoreFrame();
+    void centreOnScreen();
+    /// Whether `window` (a dialog, a sheet) has this window among its parents.
+    [[nodiscard]] bool belongsToThisWindow(const QWidget& window) const;
     void saveFrame() const;
 
     RootView* const m_rootView; // child of this window
+    QAction* m_quitAction = nullptr; // child of the menu
     QPointer<AboutDialog> m_aboutDialog;
 };
 

@@ -5,6 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Window/SidebarFooter.h"
 #include "Tessra/Window/SidebarRow.h"
 #include "Tessra/Window/WindowHooks.h"
@@ -172,8 +173,9 @@ void SidebarView::rebuildToolRows()
     m_toolRows.clear();
     for (const NavigationEntry& entry : m_model.navigationEntries()) {
         // Titles and symbol names are the plug-in's own: shown as they are.
+        const std::optional<PluginInstallation> installation = m_model.installation(entry.pluginID);
         auto* row = new SidebarRow(QString::fromStdString(entry.title),
-                                   QString::fromStdString(entry.icon.value_or("puzzlepiece.extension")),
+                                   pluginSymbol(entry.icon, installation ? installation->manifest.category : std::nullopt),
                                    m_toolsEmpty->parentWidget());
         row->setObjectName(QStringLiteral("sidebarRow.tool.") + QString::fromStdString(entry.pluginID));
         connect(row, &QAbstractButton::clicked, this,

@@ -12,6 +12,8 @@
 #include "Tessra/Shell/PendingDeepLink.h"
 #include "Tessra/Window/RootView.h"
 
+#include <memory>
+
 namespace tessra::StandardWindowContent {
 
 WindowHooks hooks()
@@ -37,7 +39,14 @@ WindowPages pages()
 {
     WindowPages made = WindowPages::placeholders();
     made.home = [](TessraAppModel& model) -> QWidget* { return new HomePage(&model); };
-    made.market = [](TessraAppModel& model) -> QWidget* { return new MarketPage(&model); };
+    // The market's layout choice lives as long as the window, across the pages made.
+    auto marketLayout = std::make_shared<MarketPage::Layout>(MarketPage::Layout::grid);
+    made.market = [marketLayout](TessraAppModel& model) -> QWidget* {
+        auto* page = new MarketPage(&model, *marketLayout);
+        QObject::connect(page, &MarketPage::marketLayoutChosen, page,
+                         [marketLayout](MarketPage::Layout chosen) { *marketLayout = chosen; });
+        return page;
+    };
     made.manager = [](TessraAppModel& model) -> QWidget* { return new ManagerPage(&model); };
     made.account = [](TessraAppModel& model) -> QWidget* { return new AccountPage(&model); };
     made.tool = [](TessraAppModel& model, const std::string& pluginID) -> QWidget* {

@@ -86,7 +86,12 @@ void LoggingCenter::log(LogLevel level, std::string_view message, const std::opt
 
 std::vector<std::string> LoggingCenter::tail(std::string_view pluginID, int lines) const
 {
-    const auto file = pluginLogFile(m_paths, pluginID);
+    return tail(m_paths, pluginID, lines);
+}
+
+std::vector<std::string> LoggingCenter::tail(const PluginPaths& paths, std::string_view pluginID, int lines)
+{
+    const auto file = pluginLogFile(paths, pluginID);
     if (!file || lines <= 0)
         return {};
     std::string text;

@@ -39,6 +39,9 @@ public:
     /// missing, unreadable or non-UTF-8 file, or `lines` of 0 or less. Does not wait
     /// for queued lines.
     [[nodiscard]] std::vector<std::string> tail(std::string_view pluginID, int lines) const;
+    /// The same for the logs under `paths`, with no centre at hand: for a worker thread
+    /// that must not depend on the centre's life. Any thread.
+    [[nodiscard]] static std::vector<std::string> tail(const PluginPaths& paths, std::string_view pluginID, int lines);
 
     /// Deletes the plug-in's log; every failure is ignored. Does not wait for queued lines.
     void clear(std::string_view pluginID) const noexcept;

@@ -28,6 +28,8 @@ void WorkerPool::submit(std::function<void()> work)
 {
     {
         const std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return; // `work` and what it holds go once the lock is released
         m_work.push_back(std::move(work));
         // Idle threads that were already woken take earlier work; start a thread when
         // there is more queued work than idle threads.
@@ -36,6 +38,24 @@ void WorkerPool::submit(std::function<void()> work)
             m_threads.emplace_back([this] { runWorker(); });
     }
     m_workAvailable.notify_one();
+}
+
+void WorkerPool::shutdown()
+{
+    std::deque<std::function<void()>> dropped;
+    std::vector<std::thread> threads;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_stopping = true;
+        dropped.swap(m_work);
+        threads.swap(m_threads);
+    }
+    m_workAvailable.notify_all();
+    // What the dropped work holds is released outside the lock: it may submit.
+    dropped.clear();
+    for (auto& thread : threads)
+        thread.join();
 }
 
 std::size_t WorkerPool::threadCount() const

@@ -30,6 +30,12 @@ public:
     /// escaping `work` ends the program, as on any thread: work reports its own errors.
     void submit(std::function<void()> work);
 
+    /// Stops taking work, as the program does before it ends: work queued but not
+    /// started is dropped, work submitted from now on is dropped, and the call returns
+    /// once the work already running has finished and every thread has ended. Not from
+    /// one of the pool's threads.
+    void shutdown();
+
     /// Number of threads started so far. Any thread.
     [[nodiscard]] std::size_t threadCount() const;
 
@@ -43,6 +49,7 @@ private:
     std::vector<std::thread> m_threads;
     std::size_t m_idleCount = 0;
     bool m_stopping = false;
+    bool m_closed = false; // shut down: nothing more is taken
 };
 
 } // namespace tessra

@@ -216,6 +216,7 @@ PluginInstallation PluginInstaller::install(const PreparedPackage& package, bool
     report(progress, InstallPhase::registering, "写入插件注册表");
     report(progress, InstallPhase::activating, "加载插件");
     activateAfterInstall(committed.record, progress);
+    m_logging.log(LogLevel::info, "插件已安装：" + manifest.name + " " + manifest.version, manifest.id);
     report(progress, InstallPhase::completed, "安装完成");
     return registeredOr(committed.record);
 }
@@ -272,6 +273,8 @@ PluginInstallation PluginInstaller::update(const PreparedPackage& package, bool 
     // A disabled plug-in is loaded only to prove the new version runs.
     if (!committed.record.enabled)
         m_runtime.deactivate(committed.record, m_paths);
+    m_logging.log(LogLevel::info, "插件已更新：" + manifest.name + " " + current.activeVersion + " → " + manifest.version,
+                  manifest.id);
     report(progress, InstallPhase::completed, "更新完成");
     return registeredOr(committed.record);
 }
@@ -539,7 +542,8 @@ void PluginInstaller::enable(std::string_view pluginID)
         stored.enabled = true;
         stored.lastError.reset();
     });
-    m_logging.log(LogLevel::info, "插件已启用", record.id());
+    // The host's log holds every plug-in's lines: each names its plug-in.
+    m_logging.log(LogLevel::info, "插件已启用：" + record.name(), record.id());
 }
 
 void PluginInstaller::disable(std::string_view pluginID) noexcept
@@ -549,7 +553,7 @@ void PluginInstaller::disable(std::string_view pluginID) noexcept
         return;
     m_runtime.deactivate(*record, m_paths);
     m_registry.mutate(pluginID, true, [](PluginInstallation& stored) { stored.enabled = false; });
-    m_logging.log(LogLevel::info, "插件已禁用", record->id());
+    m_logging.log(LogLevel::info, "插件已禁用：" + record->name(), record->id());
 }
 
 PluginInstallation PluginInstaller::rollback(std::string_view pluginID)
@@ -585,7 +589,7 @@ PluginInstallation PluginInstaller::rollback(std::string_view pluginID)
             throw;
         }
     }
-    m_logging.log(LogLevel::info, "已回滚到 " + previous, rolledBack.id());
+    m_logging.log(LogLevel::info, "已回滚到 " + previous + "：" + rolledBack.name(), rolledBack.id());
     return registeredOr(rolledBack);
 }
 
@@ -620,7 +624,8 @@ void PluginInstaller::uninstall(std::string_view pluginID, bool purgeData)
     }
     if (dataAside)
         m_folders.removeUninstallAside(*dataAside);
-    m_logging.log(LogLevel::info, std::string("插件已卸载") + (purgeData ? "，并删除用户数据" : "，保留用户数据"),
+    m_logging.log(LogLevel::info,
+                  std::string("插件已卸载") + (purgeData ? "，并删除用户数据" : "，保留用户数据") + "：" + record.name(),
                   record.id());
 }
 

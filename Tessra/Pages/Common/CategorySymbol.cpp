@@ -20,4 +20,11 @@ QString categorySymbol(std::string_view category)
     return QStringLiteral("puzzlepiece.extension");
 }
 
+QString pluginSymbol(const std::optional<std::string>& navigationIcon, const std::optional<std::string>& category)
+{
+    if (navigationIcon && !navigationIcon->empty())
+        return QString::fromStdString(*navigationIcon);
+    return categorySymbol(category.value_or(""));
+}
+
 } // namespace tessra

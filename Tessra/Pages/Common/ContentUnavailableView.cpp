@@ -13,10 +13,12 @@ namespace tessra {
 ContentUnavailableView::ContentUnavailableView(const QString& title, const QString& systemImage,
                                                const QString& description, QWidget* parent)
     : QWidget(parent),
-      m_symbol(new TessraSymbolView(systemImage, kSymbolSize, &TessraColors::secondaryText)),
-      m_title(new TessraText(title)),
-      m_description(new TessraText(description)),
-      m_actions(new QWidget),
+      // Every child has its parent from the start: a parentless one made visible would
+      // be mapped as a window of its own.
+      m_symbol(new TessraSymbolView(systemImage, kSymbolSize, &TessraColors::secondaryText, this)),
+      m_title(new TessraText(title, this)),
+      m_description(new TessraText(description, this)),
+      m_actions(new QWidget(this)),
       m_actionRow(new QHBoxLayout(m_actions))
 {
     setObjectName(QStringLiteral("contentUnavailable"));

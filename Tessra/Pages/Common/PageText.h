@@ -1,6 +1,9 @@
 #pragma once
 
 #include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/RawValue.h"
+#include "TessraCore/Package/PluginRuntimeType.h"
+#include "TessraCore/Package/UpdateChannel.h"
 
 #include <QString>
 
@@ -21,6 +24,21 @@ namespace tessra::PageText {
 [[nodiscard]] inline QString formatted(std::string_view key, const std::vector<SafeFormat::Argument>& arguments)
 {
     return QString::fromStdString(L10n::format(key, arguments));
+}
+
+/// The name a user reads for a release channel ("stable" is "稳定版", "Stable").
+[[nodiscard]] inline QString channelName(UpdateChannel channel)
+{
+    return localized("channel." + std::string(rawValue(channel)));
+}
+
+/// The name a user reads for a manifest's runtime type, given as its raw value; an
+/// unknown value is shown as it is.
+[[nodiscard]] inline QString runtimeName(const std::string& runtime)
+{
+    if (!fromRawValue<PluginRuntimeType>(runtime))
+        return QString::fromStdString(runtime);
+    return localized("runtime." + runtime);
 }
 
 /// UTF-8 text from outside (a manifest, a plug-in, a log file), unchanged.

@@ -4,9 +4,11 @@
 #include "InterfaceKit/TessraUICore/TessraGlassActionButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassIconButton.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Platform/Qt/RunAsync.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/AdaptiveGridLayout.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/PageRules.h"
@@ -17,7 +19,6 @@
 #include "Tessra/Pages/Manager/PluginPageParts.h"
 #include "Tessra/Pages/Manager/PluginUpdatesPanel.h"
 #include "Tessra/Pages/Update/ApplicationIconView.h"
-#include "TessraCore/Foundation/WorkerPool.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,18 +41,13 @@ using PageRules::kPagePadding;
 constexpr int kSectionSpacing = 26;
 constexpr int kUpdatesPadding = 16;
 constexpr int kToolbarButtonSize = 28;
+constexpr double kErrorToastSeconds = 4;
 
-/// Hands the URL to the desktop on a worker: xdg-open may take its time, and what
-/// becomes of the request does not matter here.
+/// Hands the URL to the desktop; throws what the opener reports. Blocks while xdg-open
+/// runs: called on a worker.
 void openWithDesktop(const std::string& url)
 {
-    WorkerPool::global().submit([url] {
-        try {
-            (void)UrlOpener().open(url);
-        } catch (const std::exception&) {
-            // Nothing to report: a folder that does not open is left alone.
-        }
-    });
+    (void)UrlOpener().open(url);
 }
 
 } // namespace
@@ -181,8 +177,15 @@ QWidget* HomePage::makeTools()
 
 void HomePage::openDataFolder()
 {
-    const std::filesystem::path& root = m_model->services().paths().root();
-    m_openURL(QUrl::fromLocalFile(QString::fromStdString(root.string())).toString(QUrl::FullyEncoded).toStdString());
+    const std::filesystem::path root = m_model->services().paths().root();
+    const std::string url = QUrl::fromLocalFile(QString::fromStdString(root.string())).toString(QUrl::FullyEncoded).toStdString();
+    // xdg-open may take its time: on a worker; a folder that does not open is said so.
+    runAsync(
+        this, [open = m_openURL, url] { open(url); },
+        [this, root](AsyncResult<void> result) {
+            if (result.error())
+                m_model->toasts().error(PageText::formatted("home.openFolderFailed", {root.string()}), kErrorToastSeconds);
+        });
 }
 
 void HomePage::refreshAppUpdate()
@@ -224,7 +227,10 @@ void HomePage::showToolIcons()
 
 HomeToolTile* HomePage::makeTile(const NavigationEntry& entry)
 {
-    auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID), m_toolGrid);
+    const std::optional<PluginInstallation> installation = m_model->installation(entry.pluginID);
+    auto* tile = new HomeToolTile(entry, modelIconData(*m_model, entry.pluginID),
+                                  pluginSymbol(entry.icon, installation ? installation->manifest.category : std::nullopt),
+                                  m_toolGrid);
     connect(tile, &HomeToolTile::clicked, this,
             [this, pluginID = entry.pluginID] { m_model->setSelection(TessraAppModel::Selection::tool(pluginID)); });
     return tile;

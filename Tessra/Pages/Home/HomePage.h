@@ -37,7 +37,8 @@ public:
     static constexpr int kTileSpacing = 14;
     static constexpr int kEmptyStateHeight = 220;
 
-    /// `openURL` defaults to the desktop's handler (run off the main thread).
+    /// `openURL` (run on a worker; it throws when the URL does not open) defaults to the
+    /// desktop's handler.
     HomePage(TessraAppModel* model, QWidget* parent = nullptr, OpenURL openURL = {});
 
     /// The tiles, in the order of the model's navigation entries; makes those not made yet.

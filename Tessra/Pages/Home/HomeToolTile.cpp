@@ -29,9 +29,9 @@ void passMouseThrough(QWidget* child)
 
 } // namespace
 
-HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QWidget* parent)
-    : TessraGlassControl(parent), m_pluginID(entry.pluginID),
-      m_symbol(QString::fromStdString(entry.icon.value_or("puzzlepiece.extension"))), m_iconData(iconData)
+HomeToolTile::HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QString symbol,
+                           QWidget* parent)
+    : TessraGlassControl(parent), m_pluginID(entry.pluginID), m_symbol(std::move(symbol)), m_iconData(iconData)
 {
     setObjectName(QStringLiteral("toolTile-") + QString::fromStdString(entry.pluginID));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -88,6 +88,11 @@ void HomeToolTile::setIconData(const std::optional<QByteArray>& iconData)
     delete layout()->replaceWidget(old, icon);
     delete old;
     icon->show();
+}
+
+QPainterPath HomeToolTile::outline(const QRectF& rect) const
+{
+    return TessraGlassShape::rounded(kCornerRadius).path(rect);
 }
 
 void HomeToolTile::paintEvent(QPaintEvent*)

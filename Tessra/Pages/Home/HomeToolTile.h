@@ -20,7 +20,9 @@ class HomeToolTile final : public TessraGlassControl {
 public:
     static constexpr int kIconSize = 64;
 
-    HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QWidget* parent = nullptr);
+    /// `symbol` is drawn while there is no icon image.
+    HomeToolTile(const NavigationEntry& entry, const std::optional<QByteArray>& iconData, QString symbol,
+                 QWidget* parent = nullptr);
 
     [[nodiscard]] const std::string& pluginID() const noexcept { return m_pluginID; }
     /// The symbol the icon falls back to.
@@ -30,6 +32,7 @@ public:
 
 protected:
     [[nodiscard]] bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+    [[nodiscard]] QPainterPath outline(const QRectF& rect) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -131,9 +131,12 @@ void ManagerPage::refreshCard(QWidget* card, int index) const
     if (index < 0 || index >= static_cast<int>(installed.size()))
         return;
     const PluginInstallation& record = installed[static_cast<std::size_t>(index)];
+    const std::optional<std::string> repository = record.source.repositoryID();
     ManagerPluginCard::Content content{.installation = record,
                                        .iconData = modelIconData(*m_model, record.id()),
                                        .description = pluginDescription(record),
+                                       .source = sourceLabel(record.source, repository ? repositoryName(*repository)
+                                                                                       : std::nullopt),
                                        .busy = m_model->busy().contains(record.id()),
                                        .progress = std::nullopt};
     if (const auto progress = m_model->progress().find(record.id()); progress != m_model->progress().end())
@@ -221,7 +224,7 @@ QString ManagerPage::policyLabel(UpdatePolicy policy)
     return {};
 }
 
-QString ManagerPage::sourceLabel(const PluginSource& source)
+QString ManagerPage::sourceLabel(const PluginSource& source, const std::optional<std::string>& repositoryName)
 {
     switch (source.kind()) {
     case PluginSource::Kind::builtin:
@@ -229,9 +232,17 @@ QString ManagerPage::sourceLabel(const PluginSource& source)
     case PluginSource::Kind::localDev:
         return localized("source.localDev");
     case PluginSource::Kind::repository:
-        return PageText::formatted("source.repository", {source.repositoryID().value_or("")});
+        return PageText::formatted("source.repository", {repositoryName.value_or(source.repositoryID().value_or(""))});
     }
     return {};
+}
+
+std::optional<std::string> ManagerPage::repositoryName(const std::string& id) const
+{
+    for (const CatalogPluginSource& entry : m_model->market())
+        if (entry.repository.id == id)
+            return entry.repository.name;
+    return std::nullopt;
 }
 
 QString ManagerPage::pluginDescription(const PluginInstallation& installation)

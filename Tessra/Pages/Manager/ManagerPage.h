@@ -37,8 +37,12 @@ public:
 
     /// The label of an update policy.
     [[nodiscard]] static QString policyLabel(UpdatePolicy policy);
-    /// The label of where a plug-in came from.
-    [[nodiscard]] static QString sourceLabel(const PluginSource& source);
+    /// The label of where a plug-in came from; a repository by the name the market shows
+    /// for it (`repositoryName`), else by its id.
+    [[nodiscard]] static QString sourceLabel(const PluginSource& source,
+                                             const std::optional<std::string>& repositoryName = std::nullopt);
+    /// The name of the repository `id` as the market's entries carry it; none when no entry does.
+    [[nodiscard]] std::optional<std::string> repositoryName(const std::string& id) const;
     /// The plug-in's localised description for the user's languages, else the manifest's, else "".
     [[nodiscard]] static QString pluginDescription(const PluginInstallation& installation);
     /// The name an update row shows: the installed plug-in's, else the market entry's, else the id.

@@ -172,7 +172,7 @@ void ManagerPluginCard::setContent(const Content& content)
     setObjectName(QStringLiteral("pluginCard-") + utf8(record.id()));
 
     m_name->setText(utf8(record.name()));
-    m_sourcePill->label()->setText(ManagerPage::sourceLabel(record.source));
+    m_sourcePill->label()->setText(content.source);
     m_rollbackPill->setVisible(record.previousVersion.has_value());
     m_id->setFullText(utf8(record.id()));
     m_description->setText(content.description);
@@ -186,7 +186,10 @@ void ManagerPluginCard::setContent(const Content& content)
     m_progressText->setText(content.progress.value_or(localized("action.processing")));
 
     m_switch->setChecked(record.enabled);
-    m_switch->setEnabled(!content.busy && record.source.kind() != PluginSource::Kind::builtin);
+    const bool builtin = record.source.kind() == PluginSource::Kind::builtin;
+    m_switch->setEnabled(!content.busy && !builtin);
+    // A switch that never moves says why.
+    m_switch->setToolTip(builtin ? localized("manager.builtinAlwaysOn") : QString());
     m_content = content;
     m_hasContent = true;
 }
@@ -194,10 +197,12 @@ void ManagerPluginCard::setContent(const Content& content)
 void ManagerPluginCard::showIcon(const Content& content)
 {
     if (m_icon && m_hasContent && m_content.iconData == content.iconData
-        && m_content.installation.manifest.category == content.installation.manifest.category)
+        && m_content.installation.manifest.category == content.installation.manifest.category
+        && m_content.installation.manifest.navigation == content.installation.manifest.navigation)
         return;
-    auto* icon = new PluginIconView(content.iconData, categorySymbol(content.installation.manifest.category.value_or("")), kIconSize,
-                                    TessraColors::accent(), this);
+    const PluginManifest& manifest = content.installation.manifest;
+    const QString symbol = pluginSymbol(manifest.navigation ? manifest.navigation->icon : std::nullopt, manifest.category);
+    auto* icon = new PluginIconView(content.iconData, symbol, kIconSize, TessraColors::accent(), this);
     icon->setObjectName(QStringLiteral("pluginIcon"));
     if (m_icon) {
         // The layout hands back the old icon's item, which is ours to delete.

@@ -38,6 +38,8 @@ public:
         PluginInstallation installation;
         std::optional<QByteArray> iconData;
         QString description;
+        /// Where the plug-in came from, as its pill says.
+        QString source;
         /// An operation runs for the plug-in.
         bool busy = false;
         /// Its progress text while busy, if the model has one.

@@ -11,12 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessra {
 
 using PageText::localized;
 namespace {
 
-constexpr int kWidth = 420;
+// The narrowest the dialog gets; it grows to fit its buttons' texts in every language.
+constexpr int kMinimumWidth = 420;
 
 } // namespace
 
@@ -28,7 +31,6 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     setObjectName(QStringLiteral("uninstallDialog"));
     setWindowTitle(localized("manager.uninstall.title"));
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(kWidth);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -59,6 +61,8 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     buttons->addWidget(m_purge);
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
+    // Never narrower than its buttons in the user's language; the message wraps.
+    setMinimumWidth(std::max(kMinimumWidth, column->minimumSize().width()));
 
     connect(m_keep, &QPushButton::clicked, this, [this] { done(keepData); });
     connect(m_purge, &QPushButton::clicked, this, [this] { done(purgeData); });

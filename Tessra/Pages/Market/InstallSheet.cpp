@@ -10,13 +10,14 @@
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Market/PermissionText.h"
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "Tessra/Pages/Market/SheetButtons.h"
 #include "TessraCore/Foundation/L10n.h"
-#include "TessraCore/Foundation/RawValue.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -115,7 +116,11 @@ QWidget* InstallSheet::makeHeader(const std::optional<CatalogPluginSource>& entr
     std::optional<QByteArray> iconData;
     if (const auto found = m_model->icons().find(m_request.id); found != m_model->icons().end())
         iconData = QByteArray::fromStdString(found->second);
-    auto* icon = new PluginIconView(std::move(iconData), QStringLiteral("puzzlepiece.extension"), 56, TessraColors::accent());
+    std::optional<std::string> symbolName;
+    if (const auto latest = entry ? entry->plugin.latest(UpdateChannel::stable) : std::nullopt; latest && latest->manifest.navigation)
+        symbolName = latest->manifest.navigation->icon;
+    const QString symbol = pluginSymbol(symbolName, entry ? std::optional(entry->plugin.category) : std::nullopt);
+    auto* icon = new PluginIconView(std::move(iconData), symbol, 56, TessraColors::accent());
     icon->setObjectName(QStringLiteral("sheetIcon"));
     icon->setFixedSize(56, 56);
     line->addWidget(icon);
@@ -158,9 +163,7 @@ QWidget* InstallSheet::makeDetails(const CatalogPluginSource& entry, const Catal
     versionLine->addWidget(
         symbolLabel(QStringLiteral("v") + QString::fromStdString(version.version), QStringLiteral("tag"), "sheetVersion"));
     versionLine->addWidget(symbolLabel(ByteCountText::file(version.size), QStringLiteral("internaldrive"), "sheetSize"));
-    versionLine->addWidget(symbolLabel(QString::fromUtf8(rawValue(version.channel).data(),
-                                                         static_cast<qsizetype>(rawValue(version.channel).size())),
-                                       QStringLiteral("shippingbox"), "sheetChannel"));
+    versionLine->addWidget(symbolLabel(PageText::channelName(version.channel), QStringLiteral("shippingbox"), "sheetChannel"));
     versionLine->addStretch(1);
     stack->addLayout(versionLine);
     stack->addWidget(makePermissions(requestedPermissions(version)));

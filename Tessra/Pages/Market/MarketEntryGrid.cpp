@@ -85,7 +85,7 @@ std::vector<MarketPluginView*> MarketEntryGrid::builtEntries() const
 int MarketEntryGrid::itemHeight() const noexcept
 {
     if (m_style == MarketPluginView::Style::card)
-        return MarketPluginView::kCardHeight;
+        return MarketPluginView::cardHeight();
     return m_rowHeight;
 }
 
@@ -128,7 +128,7 @@ QRect MarketEntryGrid::itemRect(std::size_t index, int width) const
     const int available = width - (columns - 1) * kCardSpacing;
     const int left = column * kCardSpacing + available * column / columns;
     const int right = column * kCardSpacing + available * (column + 1) / columns;
-    return {left, line * (MarketPluginView::kCardHeight + kCardSpacing), right - left, MarketPluginView::kCardHeight};
+    return {left, line * (MarketPluginView::cardHeight() + kCardSpacing), right - left, MarketPluginView::cardHeight()};
 }
 
 MarketPluginView* MarketEntryGrid::makeEntry(const CatalogPluginSource& source)

@@ -27,8 +27,10 @@ QWidget* makeEmptyState(QWidget* parent)
 
 } // namespace
 
-MarketPage::MarketPage(TessraAppModel* model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_scrollArea(new QScrollArea(this))
+MarketPage::MarketPage(TessraAppModel* model, QWidget* parent) : MarketPage(model, Layout::grid, parent) {}
+
+MarketPage::MarketPage(TessraAppModel* model, Layout layout, QWidget* parent)
+    : QWidget(parent), m_model(model), m_layout(layout), m_scrollArea(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("marketPage"));
     auto* page = new QVBoxLayout(this);
@@ -57,6 +59,8 @@ MarketPage::MarketPage(TessraAppModel* model, QWidget* parent)
     stack->addStretch(1);
     m_scrollArea->setWidget(content);
 
+    if (m_layout == Layout::list)
+        m_entries->setStyle(MarketPluginView::Style::row);
     connect(m_model, &TessraAppModel::marketChanged, this, &MarketPage::showMarket);
     connect(m_model, &TessraAppModel::isRefreshingChanged, this, &MarketPage::showRefreshing);
     showMarket();
@@ -84,7 +88,10 @@ QWidget* MarketPage::makeToolbar()
     m_layoutSwitch->setAccessibleName(MarketText::host("market.layout.title"));
     m_layoutSwitch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_layoutSwitch, &TessraGlassSegmentedControl::selectionChanged, this,
-            [this](const QVariant& value) { setMarketLayout(static_cast<Layout>(value.toInt())); });
+            [this](const QVariant& value) {
+                setMarketLayout(static_cast<Layout>(value.toInt()));
+                emit marketLayoutChosen(m_layout);
+            });
 
     m_refreshButton = new TessraPlainSymbolButton(QStringLiteral("arrow.clockwise"), 16, toolbar);
     m_refreshButton->setObjectName(QStringLiteral("refreshButton"));

@@ -16,8 +16,8 @@ class TessraPlainSymbolButton;
 
 /// The market: every catalogue entry of the model's `market`, as a grid of cards or a
 /// list of rows, with a toolbar that switches the layout and refreshes the catalogues.
-/// It loads nothing when shown; its only state is the layout, which starts at the grid
-/// every time the page is made.
+/// It loads nothing when shown; its only state is the layout, which starts at the one it
+/// is given (the window keeps the user's choice while it lives).
 class MarketPage final : public QWidget {
     Q_OBJECT
 
@@ -30,12 +30,17 @@ public:
     static constexpr int kEmptyHeight = 260;
 
     explicit MarketPage(TessraAppModel* model, QWidget* parent = nullptr);
+    MarketPage(TessraAppModel* model, Layout layout, QWidget* parent = nullptr);
 
     [[nodiscard]] Layout marketLayout() const noexcept { return m_layout; }
     /// Shows the entries in the other style at once.
     void setMarketLayout(Layout layout);
 
     [[nodiscard]] MarketEntryGrid* entries() const noexcept { return m_entries; }
+
+signals:
+    /// The user chose the other layout.
+    void marketLayoutChosen(Layout layout);
 
 private:
     [[nodiscard]] QWidget* makeToolbar();

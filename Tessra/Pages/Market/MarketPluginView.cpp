@@ -22,9 +22,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessra {
 namespace {
@@ -51,6 +53,40 @@ TessraText* makeElided(const QString& content, const QFont& font, TessraTextTone
     return label;
 }
 
+// The card's layout, which its height is computed from.
+constexpr int kCardMargin = 16;
+constexpr int kCardSpacing = 12;
+constexpr int kCardTextSpacing = 5;
+constexpr int kPermissionLineHeight = 18;
+constexpr int kFooterGap = 8;
+constexpr int kDescriptionLines = 2;
+
+QFont cardTitleFont()
+{
+    return TessraFonts::system(15, QFont::DemiBold);
+}
+
+/// The height of one laid-out line of `font`, CJK and Latin text together: the CJK
+/// font the text falls back to is taller than most Latin ones.
+int lineHeight(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("Mg\u4E2D\u6587"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(QFontMetrics(font).height(), static_cast<int>(std::ceil(line.height())));
+}
+
+/// The entry's symbol, as every page draws the plug-in: its latest manifest's sidebar
+/// symbol, else its category's.
+QString entrySymbol(const CatalogPluginSource& source)
+{
+    const auto latest = source.plugin.latest(UpdateChannel::stable);
+    const std::optional<std::string> icon =
+        latest && latest->manifest.navigation ? latest->manifest.navigation->icon : std::nullopt;
+    return pluginSymbol(icon, source.plugin.category);
+}
+
 QString versionText(const CatalogPluginSource& source)
 {
     return QStringLiteral("v") + QString::fromStdString(source.plugin.latestVersion);
@@ -66,8 +102,8 @@ MarketPluginView::MarketPluginView(TessraAppModel* model, CatalogPluginSource so
     setProperty("pluginID", QString::fromStdString(m_source.id()));
     setAttribute(Qt::WA_Hover);
     if (m_style == Style::card) {
-        body()->setContentsMargins(16, 16, 16, 16);
-        setFixedHeight(kCardHeight);
+        body()->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
+        setFixedHeight(cardHeight());
     } else {
         body()->setContentsMargins(14, 12, 14, 12);
     }
@@ -89,6 +125,21 @@ void MarketPluginView::setSource(CatalogPluginSource source)
         return;
     m_source = std::move(source);
     rebuild();
+}
+
+int MarketPluginView::cardHeight()
+{
+    // The fonts are the application's: measured once.
+    static const int measured = [] {
+    const int texts = lineHeight(cardTitleFont()) + kCardTextSpacing + lineHeight(TessraFonts::system(11)) +
+                      kCardTextSpacing + 2 + kDescriptionLines * lineHeight(TessraFonts::system(12));
+    const int header = std::max(kCardIconSize, texts);
+    const TessraGlassActionButton probe(MarketText::host("action.install"), QStringLiteral("arrow.down.circle"),
+                                        std::nullopt, true);
+    const int footer = probe.sizeHint().height();
+    return 2 * kCardMargin + header + kCardSpacing + kPermissionLineHeight + kFooterGap + kCardSpacing + footer;
+    }();
+    return std::max(kMinimumCardHeight, measured);
 }
 
 QString MarketPluginView::displayName(const CatalogPluginSource& source)
@@ -153,7 +204,7 @@ QWidget* MarketPluginView::makeIcon(int size)
     const std::string* bytes = modelIcon();
     m_iconBytes = bytes ? std::optional(*bytes) : std::nullopt;
     auto* icon = new PluginIconView(bytes ? std::optional(QByteArray::fromStdString(*bytes)) : std::nullopt,
-                                    categorySymbol(m_source.plugin.category), size, TessraColors::accent());
+                                    entrySymbol(m_source), size, TessraColors::accent());
     icon->setObjectName(QStringLiteral("entryIcon"));
     icon->setFixedSize(size, size);
     m_icon = icon;
@@ -208,14 +259,14 @@ QWidget* MarketPluginView::makeCard()
     auto* card = new QWidget;
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
+    stack->setSpacing(kCardSpacing);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     header->addWidget(makeIcon(kCardIconSize), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    TitleLineLayout* title = makeTitleLine(TessraFonts::system(15, QFont::DemiBold));
+    texts->setSpacing(kCardTextSpacing);
+    TitleLineLayout* title = makeTitleLine(cardTitleFont());
     auto* repository = new StatusPill(QString::fromStdString(m_source.repository.name),
                                       TessraColors::secondaryText(TessraAppearance::shared().scheme()));
     repository->setObjectName(QStringLiteral("repositoryPill"));
@@ -225,8 +276,8 @@ QWidget* MarketPluginView::makeCard()
     texts->addWidget(MarketText::label(QString::fromStdString(m_source.plugin.publisher.name), TessraFonts::system(11),
                               TessraTextTone::secondary, 1, "entryPublisher"));
     texts->addSpacing(2);
-    texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary, 2,
-                                "entryDescription"));
+    texts->addWidget(makeElided(displayDescription(m_source), TessraFonts::system(12), TessraTextTone::secondary,
+                                kDescriptionLines, "entryDescription"));
     header->addLayout(texts, 1);
     header->addSpacing(4);
     stack->addLayout(header);
@@ -242,12 +293,12 @@ QWidget* MarketPluginView::makeCard()
     permissions->addStretch(1);
     auto* permissionLine = new QWidget;
     permissionLine->setObjectName(QStringLiteral("permissionLine"));
-    permissionLine->setFixedHeight(18);
+    permissionLine->setFixedHeight(kPermissionLineHeight);
     permissionLine->setLayout(permissions);
     permissions->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(permissionLine);
 
-    stack->addSpacing(8);
+    stack->addSpacing(kFooterGap);
     stack->addStretch(1);
 
     auto* footer = new QHBoxLayout;

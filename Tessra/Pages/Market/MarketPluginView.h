@@ -26,7 +26,8 @@ class MarketPluginView final : public TessraGlassPanel {
 public:
     enum class Style { card, row };
 
-    static constexpr int kCardHeight = 190;
+    /// The card's height at least; larger fonts (the CJK font's taller lines) make it taller.
+    static constexpr int kMinimumCardHeight = 190;
     static constexpr int kCardIconSize = 64;
     static constexpr int kRowIconSize = 42;
     /// Risk badges shown at most, of the first declarations.
@@ -39,6 +40,10 @@ public:
     void setSource(CatalogPluginSource source);
     [[nodiscard]] Style style() const noexcept { return m_style; }
     [[nodiscard]] bool isHovering() const noexcept { return m_isHovering; }
+
+    /// The height of every card: its parts at the line heights of the fonts in use, with
+    /// two description lines (CJK text included), never below `kMinimumCardHeight`.
+    [[nodiscard]] static int cardHeight();
 
     /// The localised name, else the latest stable manifest's, else the catalogue's.
     [[nodiscard]] static QString displayName(const CatalogPluginSource& source);

@@ -4,6 +4,7 @@
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Platform/Qt/RunAsync.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
@@ -72,20 +73,51 @@ LogsSheet::LogsSheet(TessraAppModel* model, PluginInstallation plugin, QWidget* 
 
 void LogsSheet::reload()
 {
-    m_lines.clear();
-    if (TessraServices* container = m_model->services().container()) {
-        for (const std::string& line : container->logging().tail(m_plugin.id(), kLineCount))
-            m_lines.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    TessraServices* container = m_model->services().container();
+    if (container == nullptr) {
+        m_lines.clear();
+        showLines();
+        return;
     }
-    showLines();
+    m_loading = true;
+    const std::uint64_t read = ++m_readCount;
+    clearList();
+    m_listLayout->setContentsMargins(16, 16, 16, 16);
+    auto* loading = new TessraText(PageText::localized("components.logs.loading"), m_list);
+    loading->setObjectName(QStringLiteral("logsSheet.loading"));
+    loading->setTone(TessraTextTone::secondary);
+    m_listLayout->addWidget(loading);
+    m_listLayout->addStretch(1);
+
+    // A long log takes a while to read: the window stays responsive meanwhile.
+    runAsync(
+        this,
+        [paths = container->logging().paths(), id = m_plugin.id()] { return LoggingCenter::tail(paths, id, kLineCount); },
+        [this, read](AsyncResult<std::vector<std::string>> result) {
+            if (read != m_readCount)
+                return;
+            m_loading = false;
+            m_lines.clear();
+            if (result.hasValue()) {
+                for (const std::string& line : result.value())
+                    m_lines.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+            }
+            showLines();
+            emit linesShown();
+        });
 }
 
-void LogsSheet::showLines()
+void LogsSheet::clearList()
 {
     while (QLayoutItem* item = m_listLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
+}
+
+void LogsSheet::showLines()
+{
+    clearList();
     if (m_lines.isEmpty()) {
         m_listLayout->setContentsMargins(16, 16, 16, 16);
         auto* empty = new TessraText(PageText::localized("components.logs.empty"), m_list);

@@ -5,6 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassPanel.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/PageText.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ ToolPlaceholder::ToolPlaceholder(const QString& runtime, QWidget* parent) : QWid
     panel->body()->addLayout(label);
 
     auto* description = new TessraText(
-        QString::fromStdString(L10n::format("tool.placeholder.description", {runtime.toStdString()})), panel);
+        QString::fromStdString(L10n::format("tool.placeholder.description", {PageText::runtimeName(runtime.toStdString()).toStdString()})), panel);
     description->setObjectName(QStringLiteral("toolPage.placeholderDescription"));
     description->setTextFont(TessraFonts::callout());
     description->setTone(TessraTextTone::secondary);

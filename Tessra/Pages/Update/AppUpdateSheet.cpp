@@ -2,6 +2,7 @@
 
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraColors.h"
+#include "InterfaceKit/TessraUICore/TessraControlLook.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
@@ -12,6 +13,7 @@
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Update/ApplicationIconView.h"
+#include "TessraCore/Foundation/TessraBuildInfo.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -98,13 +100,13 @@ AppUpdateSheet::AppUpdateSheet(TessraAppModel* model, QWidget* parent) : QDialog
     m_cancel = new QPushButton(localized("action.cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(m_cancel);
-    m_install = new QPushButton(localized("appUpdate.install"), this);
+    // A build without a team to check updates against never replaces itself: the button
+    // says it saves the update for the user to install.
+    m_install = new QPushButton(localized(TessraBuildInfo::expectedTeamIdentifier() ? "appUpdate.install" : "appUpdate.save"),
+                                this);
     m_install->setObjectName(QStringLiteral("installButton"));
     m_install->setMinimumWidth(kMinimumInstallWidth);
-    QPalette prominent = m_install->palette();
-    prominent.setColor(QPalette::Button, TessraColors::accent());
-    prominent.setColor(QPalette::ButtonText, Qt::white);
-    m_install->setPalette(prominent);
+    m_install->setPalette(TessraControlLook::prominentButtonPalette(m_install->palette()));
     buttons->addWidget(m_install);
     column->addLayout(buttons);
     SheetKeys::makeCancelTheDefault(*this, *m_cancel);

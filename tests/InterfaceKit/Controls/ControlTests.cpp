@@ -1,4 +1,5 @@
 #include "InterfaceKit/TessraUICore/TessraColors.h"
+#include "InterfaceKit/TessraUICore/TessraControlLook.h"
 #include "InterfaceKit/TessraUICore/TessraGlassActionButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassIconButton.h"
@@ -9,6 +10,7 @@
 #include "tests/InterfaceKit/KitTestSupport.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,7 +158,7 @@ TEST_F(ControlTest, PressedButtonsDrawTheirLabelFainter)
     }
 }
 
-TEST_F(ControlTest, ActivationKeysTriggerNoButtonWithoutAShortcut)
+TEST_F(ControlTest, TabReachesEveryButtonSpacePressesTheFocusedOneAndReturnNone)
 {
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
@@ -170,18 +172,101 @@ TEST_F(ControlTest, ActivationKeysTriggerNoButtonWithoutAShortcut)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
     for (QAbstractButton* button : buttons) {
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
         clicks.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
     }
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select}) {
-        QTest::keyClick(dialog.windowHandle(), key);
-        // Even a key sent straight to a button does nothing.
-        for (QAbstractButton* button : buttons)
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        SCOPED_TRACE(kButtons[index].name);
+        QAbstractButton* button = buttons[index];
+        if (index == 0)
+            button->setFocus(Qt::TabFocusReason);
+        else
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus()) << "Tab goes from button to button";
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(button, key);
+        EXPECT_EQ(clicks[index]->count(), 0) << "Return never presses the focused button";
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(clicks[index]->count(), 1) << "Space presses the focused button";
     }
-    for (const auto& spy : clicks)
-        EXPECT_EQ(spy->count(), 0);
     EXPECT_TRUE(dialog.isVisible()) << "Return did not accept the dialog through a button";
+}
+
+TEST_F(ControlTest, TheButtonTabReachesShowsTheAccentRingAndLosesItWithTheFocus)
+{
+    for (const ButtonCase& kind : kButtons) {
+        SCOPED_TRACE(kind.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new TessraGlassTextField(QStringLiteral("Search"));
+        layout->addWidget(field);
+        QAbstractButton* button = kind.make();
+        layout->addWidget(button);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::OtherFocusReason);
+        const QImage resting = button->grab().toImage();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus()) << "Tab moves from the field to the button";
+        const QImage focused = button->grab().toImage();
+        const QColor ring = focused.pixelColor(button->width() / 2, 1);
+        const QColor accent = TessraColors::accent();
+        EXPECT_LT(std::abs(ring.red() - accent.red()) + std::abs(ring.green() - accent.green()) +
+                      std::abs(ring.blue() - accent.blue()), 60)
+            << "the ring's top edge is drawn in the accent colour";
+        EXPECT_NE(resting.pixelColor(button->width() / 2, 1), ring);
+        field->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(button->grab().toImage(), resting) << "the ring goes with the focus";
+    }
+}
+
+TEST_F(ControlTest, TheFocusAnOpeningWindowGivesItsFirstButtonShowsNoRing)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QAbstractButton* button = kButtons[0].make();
+    layout->addWidget(button);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QImage shown = button->grab().toImage();
+    button->clearFocus();
+    EXPECT_EQ(button->grab().toImage(), shown) << "no ring until the keyboard moves the focus";
+}
+
+TEST_F(ControlTest, ADisabledProminentPushButtonIsDrawnUnlikeAnEnabledOne)
+{
+    for (const TessraColorScheme scheme : {TessraColorScheme::light, TessraColorScheme::dark}) {
+        SCOPED_TRACE(scheme == TessraColorScheme::light ? "light" : "dark");
+        TessraAppearance::shared().setScheme(scheme);
+        QImage images[2];
+        for (const bool enabled : {true, false}) {
+            auto* button = holder.make<QPushButton>(QStringLiteral("Install"));
+            button->setPalette(TessraControlLook::prominentButtonPalette(button->palette()));
+            button->setEnabled(enabled);
+            images[enabled ? 0 : 1] = grabImage(*button, {120, 32});
+        }
+        // Beside the text, the fill: the accent, and a faded accent when disabled.
+        const QColor enabledFill = images[0].pixelColor(8, 16);
+        const QColor disabledFill = images[1].pixelColor(8, 16);
+        const int difference = std::abs(enabledFill.red() - disabledFill.red()) +
+                               std::abs(enabledFill.green() - disabledFill.green()) +
+                               std::abs(enabledFill.blue() - disabledFill.blue());
+        EXPECT_GT(difference, 60);
+    }
+}
+
+TEST_F(ControlTest, ButtonsMadeWhileFocusIsOffTakeNone)
+{
+    TessraControlLook::setButtonsTakeFocus(false);
+    std::vector<QAbstractButton*> made;
+    for (const ButtonCase& kind : kButtons)
+        made.push_back(adopt(kind.make()));
+    TessraControlLook::setButtonsTakeFocus(true);
+    for (QAbstractButton* button : made)
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(adopt(kButtons[0].make())->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(ControlTest, AButtonWithAShortcutRunsOnItsKeysOnly)
@@ -200,6 +285,9 @@ TEST_F(ControlTest, AButtonWithAShortcutRunsOnItsKeysOnly)
     QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
     // A shortcut presses the button visibly, then clicks it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return saved.count() == 1; }, 5000));
+    // Keys typed into the window, no button holding the focus.
+    window.setFocusPolicy(Qt::StrongFocus);
+    window.setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_S);
     QTest::keyClick(window.windowHandle(), Qt::Key_Return);
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
@@ -324,7 +412,7 @@ TEST_F(SegmentedTest, AValueOfNoOptionSelectsNoSegmentUntilOneIsPressed)
     for (TessraGlassSegment* segment : control->segments()) {
         EXPECT_FALSE(segment->isSelected());
         EXPECT_FALSE(showsAccent(segment));
-        EXPECT_EQ(segment->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(segment->focusPolicy(), Qt::TabFocus);
     }
     QTest::mouseClick(control->segments()[1], Qt::LeftButton, {}, control->segments()[1]->rect().center());
     EXPECT_TRUE(control->segments()[1]->isSelected());

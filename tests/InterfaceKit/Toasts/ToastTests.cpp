@@ -235,5 +235,29 @@ TEST_F(ToastViewTest, TheOverlaySitsAtItsEdgeCentredAndAwayFromTheSides)
     }
 }
 
+TEST_F(ToastViewTest, AOneLineToastIsOneLineHigh)
+{
+    for (const QString& text : {QStringLiteral("Saved"), QStringLiteral("Installed Notes 1.0.0"),
+                                QStringLiteral("已安装 笔记 1.0.0"), QStringLiteral("插件已启用")}) {
+        SCOPED_TRACE(text.toStdString());
+        auto page = std::make_unique<QWidget>();
+        page->resize(800, 400);
+        page->show();
+        TessraToastOverlay overlay(&center, page.get(), TessraToastEdge::top);
+        center.info(text, 30);
+        ASSERT_NE(overlay.view(), nullptr);
+        QWidget* host = overlay.view()->parentWidget();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host->graphicsEffect() == nullptr; }, 5000)) << "slid in";
+        const auto* label = overlay.view()->findChild<TessraText*>(QStringLiteral("toastText"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().remove(QChar(0x200B)), text) << "nothing elided";
+        const int oneLine = label->heightForWidth(10000);
+        EXPECT_EQ(label->heightForWidth(label->width()), oneLine) << "the text fits its line";
+        const int closeButton = 18;
+        EXPECT_LE(overlay.view()->height(), std::max(oneLine, closeButton) + 2 * 10) << "no empty second line";
+        center.dismiss();
+    }
+}
+
 } // namespace
 } // namespace tessra

@@ -1,6 +1,7 @@
 #include "tests/Tessra/Account/AccountFixture.h"
 
 #include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/LoggingCenter.h"
 
 #include <filesystem>
 
@@ -176,6 +177,35 @@ TEST_F(AccountModelTest, ARequestUnderWayWhenTheUserMovesOnShowsNoFailure)
     // Cancel and sign-out clear the loop's handle; the sign-out's toast is the only one.
     EXPECT_FALSE(model->hasDevicePollTask());
     EXPECT_EQ(toasts, (std::vector<ShownToast>{{TessraToast::Style::success, "已退出登录"}}));
+    counting->container()->logging().flush();
+    const std::string log = readFile(PluginPaths(home / "data").hostLogFile());
+    EXPECT_NE(log.find("[INFO] 已退出登录"), std::string::npos) << log;
+}
+
+TEST_F(AccountModelTest, SignInAndItsFailureAreLoggedWithoutTokenOrCode)
+{
+    for (const bool approved : {true, false}) {
+        SCOPED_TRACE(approved ? "approved" : "denied");
+        TemporaryDirectory root;
+        ScopedEnvironmentVariable ownRoot("TESSRA_HOME", (root / "data").string());
+        start();
+        server.answer("/v1/me", profileAnswer());
+        server.answerOnce("/v1/device/token", approved ? tokenAnswer() : refusal("ACCESS_DENIED"));
+        showCode(600, 1);
+        clock->advance(2s);
+        ASSERT_TRUE(becomes([&] {
+            return approved ? model->accountUser().has_value() : model->deviceLoginState().kind == State::Kind::failed;
+        }));
+        counting->container()->logging().flush();
+        const std::string log = readFile(PluginPaths(root / "data").hostLogFile());
+        if (approved)
+            EXPECT_NE(log.find("[INFO] 已登录：用户 " + model->accountUser()->id), std::string::npos) << log;
+        else
+            EXPECT_NE(log.find("[WARN] 登录失败：设备授权已被拒绝"), std::string::npos) << log;
+        for (const std::string secret : {"dc-1", "access-1", "refresh-1", "WDJB-MJHT"})
+            EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        model.reset();
+    }
 }
 
 TEST_F(AccountModelTest, AfterSignOutALateSuccessIsNeitherStoredNorShown)

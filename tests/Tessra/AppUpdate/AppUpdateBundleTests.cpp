@@ -150,10 +150,14 @@ TEST(AppUpdateInBundle, ABuildWithoutATeamShowsTheImageToInstallByHand)
     process.kill();
     process.waitForFinished();
     const std::string output = outputOf(process);
-    EXPECT_NE(output.find("phase installing \nphase failed " + L10n::string("appUpdate.manualInstall") + "\n"),
+    // The phase says where the image was saved, whatever the file manager did.
+    EXPECT_NE(output.find("phase installing \nphase failed " + L10n::format("appUpdate.manualInstall", {image.string()}) + "\n"),
               std::string::npos)
         << output;
     EXPECT_EQ(program.bundleVersion(), "1.0.0");
+    const std::string log = readFile(program.folder / "data/Logs/tessra.log");
+    EXPECT_NE(log.find("程序更新 2.0.0 已保存到 " + image.string() + "，需要手动安装"), std::string::npos)
+        << "the outcome is logged: " << log;
 
     managerConnection.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));

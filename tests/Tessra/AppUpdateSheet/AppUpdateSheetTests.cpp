@@ -3,6 +3,7 @@
 #include "Tessra/Pages/Update/AppUpdateSheet.h"
 #include "Tessra/Shell/ApplicationIcon.h"
 #include "TessraCore/Foundation/L10n.h"
+#include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraCore/Foundation/TessraError.h"
 
 #include "tests/Tessra/PageTestSupport/HeldFakeModel.h"
@@ -177,6 +178,35 @@ TEST_F(AppUpdateSheetTest, WithoutAReleaseOnlyTitleStatusAndButtonsShow)
     EXPECT_FALSE(find(sheet, "appUpdateRelease")->isVisible());
     EXPECT_FALSE(sheet.installButton()->isEnabled());
     EXPECT_TRUE(sheet.cancelButton()->isEnabled());
+}
+
+TEST_F(AppUpdateSheetTest, TheInstallButtonSaysWhatThisBuildWillDoAndLooksDisabledWhenItIs)
+{
+    inEachLanguage([&](const std::string&) {
+        AppUpdateSheet& sheet = openSheet();
+        QPushButton* install = sheet.installButton();
+        // Without a team to check updates against, the build never replaces itself.
+        const char* expected = TessraBuildInfo::expectedTeamIdentifier() ? "appUpdate.install" : "appUpdate.save";
+        EXPECT_EQ(install->text().toStdString(), L10n::string(expected));
+        EXPECT_GE(install->width(), install->sizeHint().width()) << "the whole text is shown";
+        ASSERT_TRUE(install->isEnabled());
+        // The button's mean red: none in the accent, plenty in its faded form.
+        const auto meanRed = [](const QImage& image) {
+            long long sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    sum += image.pixelColor(x, y).red();
+            return sum / (static_cast<long long>(image.width()) * image.height());
+        };
+        const long long enabled = meanRed(install->grab().toImage());
+        install->setEnabled(false);
+        const long long disabled = meanRed(install->grab().toImage());
+        EXPECT_GT(disabled - enabled, 60) << "a disabled button does not look pressable";
+        saveScreenshot(sheet, "app-update-sheet-save");
+        install->setEnabled(true);
+        destroyWindows();
+        model.reset();
+    });
 }
 
 TEST_F(AppUpdateSheetTest, AReleaseThisSystemCannotTakeKeepsInstallDisabled)

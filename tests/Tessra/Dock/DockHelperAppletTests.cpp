@@ -108,7 +108,10 @@ TEST(DockHelperApplet, IsRebuiltAtStartWhenOutdatedAndKeptWhenCurrent)
     }
 
     DockHome home;
+    testing::internal::CaptureStderr();
     home.installer().refreshHelperIfNeeded();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Dock helper applet built at " + DockLauncherInstaller::helperAppURL().string()),
+              std::string::npos) << "the build is logged";
     EXPECT_EQ(information(DockLauncherInstaller::helperAppURL()).value("TessraHelperVersion", 0), 5) << "a missing applet is built";
     test::writeFile(DockLauncherInstaller::helperAppURL() / "Contents/Info.plist", "not a property list");
     home.installer().refreshHelperIfNeeded();
@@ -140,7 +143,11 @@ TEST(DockHelperApplet, FailedRebuildKeepsTheOldApplet)
         EXPECT_TRUE(fs::exists(applet / "Contents/marker")) << item.tool;
         EXPECT_EQ(information(applet).value("TessraLauncherPath", ""), home.launcher.string()) << item.tool;
         EXPECT_EQ(leftovers(applet.parent_path()), std::vector<std::string>()) << item.tool;
-        home.installer("/moved/TessraLauncher.app").refreshHelperIfNeeded(); // silent
+        testing::internal::CaptureStderr();
+        home.installer("/moved/TessraLauncher.app").refreshHelperIfNeeded(); // throws nothing
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("the Dock helper applet could not be built: " + item.error), std::string::npos)
+            << item.tool << ": " << logged;
         EXPECT_TRUE(fs::exists(applet / "Contents/marker")) << item.tool;
     }
 }

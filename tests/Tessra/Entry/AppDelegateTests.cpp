@@ -42,6 +42,8 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -60,7 +62,12 @@ constexpr auto kToggleURL = "tessra-launcher://toggle";
 /// swapping the tiles works.
 class FakeDock final : public DockIntegration {
 public:
-    void refreshHelperIfNeeded() override { ++refreshes; }
+    void refreshHelperIfNeeded() override
+    {
+        ++refreshes;
+        if (onRefresh)
+            onRefresh();
+    }
     [[nodiscard]] bool isReplaced() const override { return replaced; }
     void replaceLaunchpadTile() override
     {
@@ -80,6 +87,7 @@ public:
     bool replaced = false;
     bool failsToSwap = false;
     int refreshes = 0;
+    std::function<void()> onRefresh;
     int replacements = 0;
     int restorations = 0;
 };
@@ -264,6 +272,18 @@ TEST_F(AppDelegateTest, StartUpShowsTheWindowAddsTheStatusItemAndStartsTheLaunch
     const auto* quit = started.mainWindow()->findChild<QAction*>("quitAction");
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+}
+
+TEST_F(AppDelegateTest, TheAppletIsRefreshedOnlyOnceTheWindowIsShown)
+{
+    std::optional<bool> windowShown;
+    dock.onRefresh = [&] {
+        const MainWindow* window = delegate->mainWindow();
+        windowShown = window != nullptr && window->isVisible();
+    };
+    startDelegate();
+    EXPECT_EQ(dock.refreshes, 1);
+    EXPECT_EQ(windowShown, std::optional<bool>(true));
 }
 
 TEST_F(AppDelegateTest, TheSavedShortcutTogglesTheLauncher)
@@ -489,7 +509,7 @@ TEST_F(AppDelegateTest, ClosingTheWindowHidesItAndAReopenShowsTheSameWindowAtIts
     auto& started = startDelegate();
     MainWindow* window = started.mainWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
+    EXPECT_EQ(window->minimumSize(), RootView::kMinimumSize + QSize(0, window->menuBar()->sizeHint().height()));
     window->resize(1300, 820);
     ASSERT_TRUE(eventuallyWithEvents([&] { return window->size() == QSize(1300, 820); }));
     window->close();
@@ -506,21 +526,24 @@ TEST_F(AppDelegateTest, ClosingTheWindowHidesItAndAReopenShowsTheSameWindowAtIts
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(AppDelegateTest, TheWindowFrameIsKeptInTheSettingsAndComesBackCentred)
+TEST_F(AppDelegateTest, TheWindowFrameIsKeptInTheSettingsAndComesBackAsItWas)
 {
+    QPoint left;
     {
         MainWindow window;
         EXPECT_EQ(window.size(), QSize(MainWindow::kWidth, MainWindow::kHeight));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2) << "centred the first time";
         window.show();
         window.resize(1250, 780);
         ASSERT_TRUE(eventuallyWithEvents([&] { return window.size() == QSize(1250, 780); }));
+        left = window.pos();
         window.close();
     }
     EXPECT_FALSE(QSettings().value(MainWindow::kFrameAutosaveName).toByteArray().isEmpty());
     MainWindow again;
     EXPECT_EQ(again.size(), QSize(1250, 780));
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE((again.geometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_EQ(again.pos(), left) << "where the user left it, not centred again";
 }
 
 TEST_F(AppDelegateTest, DisablingTheLauncherPluginEndsTheShortcutTheTileAndTheLauncher)
@@ -601,10 +624,11 @@ TEST_F(AppDelegateTest, TheWindowAndItsAboutPanelSpeakTheUsersLanguage)
         const char* language;
         const char* about;
         const char* version;
+        const char* build; // the build number in its brackets
     };
     const Case cases[] = {
-        {"zh_CN", "关于 Tessra", "版本 "},
-        {"en", "About Tessra", "Version "},
+        {"zh_CN", "关于 Tessra", "版本 ", "（0）"},
+        {"en", "About Tessra", "Version ", " (0)"},
     };
     const fs::path screenshots = fs::path(TESSRA_BUILD_DIR) / "screenshots";
     fs::create_directories(screenshots);
@@ -626,7 +650,7 @@ TEST_F(AppDelegateTest, TheWindowAndItsAboutPanelSpeakTheUsersLanguage)
         EXPECT_EQ(panel->windowTitle().toStdString(), item.about);
         const auto* version = panel->findChild<QLabel*>("aboutVersion");
         ASSERT_NE(version, nullptr);
-        EXPECT_EQ(version->text().toStdString(), item.version + std::string(TessraBuildInfo::bundleVersion()) + " (0)");
+        EXPECT_EQ(version->text().toStdString(), item.version + std::string(TessraBuildInfo::bundleVersion()) + item.build);
         about->trigger();
         EXPECT_EQ(window.findChildren<AboutDialog*>().size(), 1) << "one panel at a time";
 

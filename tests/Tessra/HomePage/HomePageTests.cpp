@@ -26,8 +26,11 @@
 #include <QStyleOptionSlider>
 #include <QUrl>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 
 namespace tessra::test {
 namespace {
@@ -72,7 +75,13 @@ protected:
     {
         start(seed);
         refresh();
-        auto* page = new HomePage(model.get(), nullptr, [this](const std::string& url) { openedURLs.push_back(url); });
+        // The page runs its opener on a worker.
+        auto* page = new HomePage(model.get(), nullptr, [this](const std::string& url) {
+            const std::lock_guard lock(openedMutex);
+            openedURLs.push_back(url);
+            if (openingFails)
+                throw std::runtime_error("no file manager");
+        });
         show(page);
         return *page;
     }
@@ -88,7 +97,16 @@ protected:
         return page.findChild<PluginUpdateRow*>(QStringLiteral("updateRow-") + QString::fromStdString(pluginID));
     }
 
+    /// The URLs the folder button opened (under `openedMutex`), and whether opening fails.
     std::vector<std::string> openedURLs;
+    std::mutex openedMutex;
+    std::atomic<bool> openingFails = false;
+
+    [[nodiscard]] std::vector<std::string> opened()
+    {
+        const std::lock_guard lock(openedMutex);
+        return openedURLs;
+    }
 };
 
 TEST_F(HomePageTest, WithNothingNewTheHeaderIsFollowedByTheTools)
@@ -303,9 +321,29 @@ TEST_F(HomePageTest, TheFolderButtonOpensTheDataRootAsAFileURL)
 {
     HomePage& page = openPage();
     click(*find<TessraGlassIconButton>(page, "openFolderButton"));
-    ASSERT_EQ(openedURLs.size(), 1u);
-    EXPECT_EQ(QUrl(QString::fromStdString(openedURLs[0])).toLocalFile().toStdString(), dataRoot().string());
-    EXPECT_EQ(openedURLs[0].rfind("file:///", 0), 0u) << openedURLs[0];
+    ASSERT_TRUE(handleEventsUntil([&] { return opened().size() == 1; }));
+    const std::string url = opened().front();
+    EXPECT_EQ(QUrl(QString::fromStdString(url)).toLocalFile().toStdString(), dataRoot().string());
+    EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+    (void)handleEventsUntil([] { return false; }, 200);
+    EXPECT_FALSE(model->toasts().toast().has_value()) << "an opened folder needs no word";
+}
+
+TEST_F(HomePageTest, AFolderThatDoesNotOpenIsSaidSoInAnErrorToast)
+{
+    inEachLanguage([&](const std::string&) {
+        HomePage& page = openPage();
+        openingFails = true;
+        click(*find<TessraGlassIconButton>(page, "openFolderButton"));
+        ASSERT_TRUE(handleEventsUntil([&] { return model->toasts().toast().has_value(); }));
+        const TessraToast toast = *model->toasts().toast();
+        EXPECT_EQ(toast.style, TessraToast::Style::error);
+        EXPECT_EQ(toast.text.toStdString(), L10n::format("home.openFolderFailed", {dataRoot().string()}));
+        saveScreenshot(*page.window(), "home-folder-failed");
+        openingFails = false;
+        delete &page;
+        model.reset();
+    });
 }
 
 TEST_F(HomePageTest, AToolTileShowsAnIconThatArrivesLaterWithoutBeingBuiltAgain)

@@ -280,6 +280,7 @@ TEST_F(ManagerPageTest, BuiltInPluginsCanBeNeitherSwitchedOffNorUninstalled)
     ManagerPluginCard& system = cardOf(page, kSystem);
     EXPECT_FALSE(system.enableSwitch()->isEnabled());
     EXPECT_TRUE(system.enableSwitch()->isChecked());
+    EXPECT_EQ(system.enableSwitch()->toolTip(), localized("manager.builtinAlwaysOn")) << "the fixed switch says why";
     EXPECT_EQ(system.findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText(),
               localized("source.builtin"));
     EXPECT_FALSE(menuHas(system, "uninstallAction"));
@@ -289,8 +290,48 @@ TEST_F(ManagerPageTest, BuiltInPluginsCanBeNeitherSwitchedOffNorUninstalled)
 
     ManagerPluginCard& notes = cardOf(page, kNotes);
     EXPECT_TRUE(notes.enableSwitch()->isEnabled());
+    EXPECT_TRUE(notes.enableSwitch()->toolTip().isEmpty());
     EXPECT_TRUE(menuHas(notes, "uninstallAction"));
     EXPECT_EQ(notes.findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText().toStdString(),
+              L10n::format("source.repository", {"official"}));
+}
+
+TEST_F(ManagerPageTest, TheUninstallDialogFitsItsButtonsTextsInBothLanguages)
+{
+    inEachLanguage([&](const std::string&) {
+        ManagerPage& page = openPage();
+        choose(cardOf(page, kNotes), "uninstallAction");
+        UninstallDialog* dialog = page.uninstallDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(dialog->keepDataButton()),
+                                        static_cast<QAbstractButton*>(dialog->purgeDataButton()),
+                                        static_cast<QAbstractButton*>(dialog->cancelButton())}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "the whole text is shown";
+            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())));
+        }
+        EXPECT_GE(dialog->width(), 420);
+        saveScreenshot(*dialog, "uninstall-dialog");
+        click(*dialog->cancelButton());
+        delete &page;
+        model.reset();
+    });
+}
+
+TEST_F(ManagerPageTest, TheSourcePillNamesTheRepositoryAsTheMarketDoes)
+{
+    ManagerPage& page = openPage([](FakeServices& services) {
+        seedThree(services);
+        PluginInstallation notes = fakeInstallation(kNotes, "Notes");
+        notes.source = PluginSource::repository("fake");
+        services.setInstalled({notes, fromRepository(fakeInstallation(kTasks, "Tasks"))});
+        services.setCatalog({fakeCatalogEntry("cn.example.offered", "Offered")}); // of "fake", named "Fake"
+    });
+    EXPECT_EQ(cardOf(page, kNotes).findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText().toStdString(),
+              L10n::format("source.repository", {"Fake"}));
+    // A repository the market has no entry of goes by its id.
+    EXPECT_EQ(cardOf(page, kTasks).findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText().toStdString(),
               L10n::format("source.repository", {"official"}));
 }
 

@@ -336,7 +336,7 @@ TEST_F(MarketFakeTest, TheGridFitsColumnsOfAtLeastTheMinimumWidthAndTheSwitchCha
     EXPECT_EQ(page.entries()->columns(), MarketEntryGrid::columnCount(width));
     for (MarketPluginView* card : page.entries()->builtEntries()) {
         EXPECT_GE(card->width(), MarketEntryGrid::kMinimumCardWidth);
-        EXPECT_EQ(card->height(), MarketPluginView::kCardHeight);
+        EXPECT_EQ(card->height(), MarketPluginView::cardHeight());
     }
     struct Case {
         int width;
@@ -489,12 +489,50 @@ TEST_F(MarketFakeTest, TitleLinesStayOneLineTheNameElidesBeforeThePills)
                     EXPECT_TRUE(entry->rect().contains(rectIn(*widget, *entry))) << part;
                 }
                 if (row.layout == MarketPage::Layout::grid) {
-                    EXPECT_EQ(entry->height(), MarketPluginView::kCardHeight);
+                    EXPECT_EQ(entry->height(), MarketPluginView::cardHeight());
                 }
             }
         }
         // Rows with a long name and with a short one stand alike.
         EXPECT_EQ(entryOf(page, "cn.example.long")->height(), entryOf(page, "cn.example.short")->height());
+        destroyWindows();
+    });
+}
+
+TEST_F(MarketFakeTest, ACardShowsBothLinesOfAChineseDescriptionWhole)
+{
+    const std::string chinese = "整理你的笔记，在所有设备之间同步，与团队共享，并保留每一条笔记的每一个早先版本，随时可以找回。"
+                                "整理你的笔记，在所有设备之间同步，与团队共享。";
+    inEachLanguage([&](const std::string&) {
+        FakeModel fake = makeModel([&](FakeServices& services) {
+            CatalogPluginSource wordy = catalogEntry("cn.example.notes", "笔记");
+            wordy.plugin.versions.front().manifest.description = chinese;
+            wordy.plugin.publisher.name = "示例团队";
+            services.setCatalog({wordy});
+        });
+        bool done = false;
+        fake.model->refresh(true, [&done] { done = true; });
+        ASSERT_TRUE(handleEventsUntil([&done] { return done; }));
+        MarketPage& page = showPage(*fake.model, {1000, 760});
+        ASSERT_TRUE(handleEventsUntil([&] { return page.entries()->builtEntries().size() == 1; }));
+        QApplication::processEvents();
+        MarketPluginView* card = entryOf(page, "cn.example.notes");
+        ASSERT_NE(card, nullptr);
+        auto* description = card->findChild<TessraText*>(QStringLiteral("entryDescription"));
+        ASSERT_NE(description, nullptr);
+        EXPECT_NE(description->text(), description->fullText()) << "the description fills its two lines";
+        // Two lines of the CJK font, which is taller than the window font's own metrics.
+        EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+        const QRect descriptionRect = rectIn(*description, *card);
+        for (const char* part : {"entryName", "entryPublisher", "permissionLine", "entryVersion", "actionArea"}) {
+            auto* widget = card->findChild<QWidget*>(QString::fromLatin1(part));
+            ASSERT_NE(widget, nullptr) << part;
+            const QRect rect = rectIn(*widget, *card);
+            EXPECT_TRUE(card->rect().contains(rect)) << part;
+            if (std::string(part) != "entryName" && std::string(part) != "entryPublisher")
+                EXPECT_GT(rect.top(), descriptionRect.bottom()) << part << " lies below the description";
+        }
+        saveScreenshot(*card, "market-card-chinese");
         destroyWindows();
     });
 }

@@ -154,7 +154,8 @@ TEST_F(MarketSheetTest, TheInstallSheetListsTheLatestStableVersionAndItsCapabili
     InstallSheet& sheet = showInstallSheet(*fake.model, "cn.example.fresh");
     EXPECT_EQ(textOf(*sheet.findChild<QWidget*>(QStringLiteral("sheetVersion")), "labelText"), QStringLiteral("v1.2.0"));
     EXPECT_EQ(textOf(*sheet.findChild<QWidget*>(QStringLiteral("sheetSize")), "labelText"), QStringLiteral("2.4 MB"));
-    EXPECT_EQ(textOf(*sheet.findChild<QWidget*>(QStringLiteral("sheetChannel")), "labelText"), QStringLiteral("stable"));
+    EXPECT_EQ(textOf(*sheet.findChild<QWidget*>(QStringLiteral("sheetChannel")), "labelText"), QStringLiteral("稳定版"))
+        << "the channel by its name, not its raw value";
     std::vector<QString> names;
     std::vector<PermissionRisk> risks;
     std::set<int> nameColumns;

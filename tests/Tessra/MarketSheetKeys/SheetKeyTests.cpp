@@ -107,5 +107,59 @@ TEST_F(SheetKeyTest, ReturnInThePermissionSheetGrantsAndInstalls)
               (std::set<std::string>{"hosts.read", "hosts.write"}));
 }
 
+/// The kit button that has the keyboard focus in `sheet`, if any.
+QAbstractButton* focusedButton(QDialog& sheet)
+{
+    return qobject_cast<QAbstractButton*>(sheet.focusWidget());
+}
+
+/// Types Tab until the button named `name` has the focus, each press handled before the next.
+bool tabTo(QDialog& sheet, const QString& name)
+{
+    (void)handleEventsUntil([] { return false; }, 300); // keys typed before have arrived
+    for (int step = 0; step < 8; ++step) {
+        if (QAbstractButton* button = focusedButton(sheet); button != nullptr && button->objectName() == name) {
+            (void)handleEventsUntil([] { return false; }, 200); // nothing typed is still on its way
+            return focusedButton(sheet) == button;
+        }
+        QWidget* before = sheet.focusWidget();
+        typeKeys("Tab");
+        (void)handleEventsUntil([&] { return sheet.focusWidget() != before; }, 3000);
+    }
+    return false;
+}
+
+TEST_F(SheetKeyTest, TabReachesTheInstallSheetsButtonsSpacePressesOneAndReturnStillDoesNothing)
+{
+    appModel->setInstallRequest(TessraAppModel::InstallRequest{"cn.example.notes"});
+    ASSERT_TRUE(handleEventsUntil([this] { return sheets->installSheet() != nullptr; }));
+    InstallSheet& sheet = *sheets->installSheet();
+    QPointer<InstallSheet> guard(&sheet);
+    typeInto(sheet, "Tab");
+    ASSERT_TRUE(handleEventsUntil([&] { return focusedButton(sheet) != nullptr; })) << "Tab reaches a button";
+    ASSERT_TRUE(tabTo(sheet, QStringLiteral("cancelButton")));
+    typeKeys("Return");
+    (void)handleEventsUntil([] { return false; }, 300);
+    ASSERT_TRUE(guard && sheet.isVisible()) << "Return presses no button through the focus";
+    typeKeys("space");
+    ASSERT_TRUE(handleEventsUntil([&] { return !guard || !guard->isVisible(); })) << "Space pressed Cancel";
+    EXPECT_FALSE(appModel->installRequest());
+    EXPECT_FALSE(appModel->installation("cn.example.notes"));
+}
+
+TEST_F(SheetKeyTest, ReturnInThePermissionSheetGrantsWhateverButtonHasTheFocus)
+{
+    PermissionSheet& sheet = askForPermission();
+    ASSERT_TRUE(settled());
+    typeInto(sheet, "Tab");
+    ASSERT_TRUE(handleEventsUntil([&] { return focusedButton(sheet) != nullptr; }));
+    ASSERT_TRUE(tabTo(sheet, QStringLiteral("cancelButton")));
+    saveScreenshot(sheet, "permission-sheet-focus");
+    typeKeys("Return");
+    ASSERT_TRUE(handleEventsUntil([this] { return appModel->installation("cn.example.hosts").has_value(); }))
+        << "Return grants, as the sheet names it, not through the focused Cancel";
+    ASSERT_TRUE(settled());
+}
+
 } // namespace
 } // namespace tessra::test

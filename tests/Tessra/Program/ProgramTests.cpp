@@ -10,6 +10,15 @@
 
 #include <xcb/xcb.h>
 
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -23,11 +32,22 @@ namespace fs = std::filesystem;
 /// A program the test started; killed if it is still running at the end.
 class ChildProgram final {
 public:
-    explicit ChildProgram(const fs::path& program)
+    /// Starts `program` with `arguments`, its standard error into `standardError` when given.
+    explicit ChildProgram(const fs::path& program, std::vector<std::string> arguments = {},
+                          const std::optional<fs::path>& standardError = std::nullopt)
     {
         std::string path = program.string();
-        char* argv[] = {path.data(), nullptr};
-        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        std::vector<char*> argv{path.data()};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (standardError)
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, standardError->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int started = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (started != 0)
             throw std::runtime_error("cannot start " + path);
     }
 
@@ -161,6 +181,138 @@ std::vector<std::string> launcherEvents(const fs::path& file)
     for (std::string line; std::getline(in, line);)
         kinds.push_back(line.substr(0, line.find(' ')));
     return kinds;
+}
+
+/// A port on 127.0.0.1 that takes connections and never answers: every exchange with it
+/// waits for the client's idle limit.
+class SilentServer final {
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 64) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_socket); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    [[nodiscard]] std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+/// The built program in a bundle of the test's own, on a private X server, bus and data
+/// root, with the fake launcher in place of the launcher.
+class ProgramTest : public testing::Test {
+protected:
+    ProgramTest()
+    {
+        fs::copy(TESSRA_BUNDLE_DIR, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const fs::path launcher = bundle / "Contents/Helpers/TessraLauncher.app/Contents/MacOS/TessraLauncher";
+        copyExecutable(TESSRA_FAKE_LAUNCHER, launcher);
+        fs::last_write_time(launcher, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    /// Types the quit shortcut into the program's window once it has the keyboard; how
+    /// long the program took to end after that, nothing when it did not end within 10 s.
+    std::optional<std::chrono::milliseconds> quitThroughTheShortcut(ChildProgram& running)
+    {
+        std::vector<xcb_window_t> windows;
+        EXPECT_TRUE(eventually([&] { return (windows = visibleWindowsTitled("Tessra")).size() == 1; }));
+        if (windows.empty() || !eventually([&] { return desktop.focus() == windows.front(); }))
+            return std::nullopt;
+        typeKeys("ctrl+q");
+        const auto typed = std::chrono::steady_clock::now();
+        if (!eventually([&] { return running.exitStatus().has_value(); }, std::chrono::seconds(10)))
+            return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed);
+    }
+
+    const CoreApplication application;
+    const PrivateXServer server;
+    const PrivateSessionBus bus;
+    FakeDesktop desktop;
+    TemporaryDirectory folder;
+    const ScopedEnvironmentVariable dataRoot{"TESSRA_HOME", (folder / "data").string()};
+    const fs::path bundle = folder / "Tessra.app";
+    const fs::path program = bundle / "Contents/MacOS/Tessra";
+};
+
+TEST_F(ProgramTest, QuittingWhileATransferWaitsForItsServerEndsWithinASecond)
+{
+    const SilentServer silent;
+    // The start-up refresh asks the default repository there and waits for an answer.
+    const ScopedEnvironmentVariable apiBase("TESSRA_API_BASE", silent.baseURL());
+    ChildProgram running(program);
+    // The first start builds the Dock applet, whose tools run to their end; here the
+    // transfer is what must not hold the program.
+    const fs::path applet = fs::path(std::getenv("HOME")) / "Applications/Tessra 启动台.app/Contents/Info.plist";
+    ASSERT_TRUE(eventually([&] { return fs::exists(applet); }));
+    const auto took = quitThroughTheShortcut(running);
+    ASSERT_TRUE(took.has_value()) << "the program did not end";
+    EXPECT_LT(*took, std::chrono::seconds(1));
+    EXPECT_EQ(running.exitStatus(), std::optional<int>(0));
+}
+
+TEST_F(ProgramTest, QuittingRightAfterALargeLocalRefreshBeganEndsWithStatusZero)
+{
+    const ScopedEnvironmentVariable apiBase("TESSRA_API_BASE", "http://127.0.0.1:9");
+    // A local repository of a few thousand entries, copies of the sample repository's first.
+    const fs::path repository = folder / "repository";
+    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(fs::path(TESSRA_BUILD_DIR) / "examples/repository/catalog.json"));
+    const nlohmann::json sample = catalog["plugins"][0];
+    catalog["plugins"] = nlohmann::json::array();
+    for (int index = 0; index < 3000; ++index) {
+        nlohmann::json entry = sample;
+        const std::string id = "cn.example.bulk" + std::to_string(index);
+        entry["id"] = id;
+        entry["versions"][0]["manifest"]["id"] = id;
+        catalog["plugins"].push_back(std::move(entry));
+    }
+    writeFile(repository / "catalog.json", catalog.dump());
+    const nlohmann::json repositories = {
+        {"repositories",
+         {{{"id", "bulk"}, {"name", "Bulk"}, {"kind", "local"}, {"location", repository.string()},
+           {"trust", "developer"}, {"enabled", true}}}}};
+    writeFile(folder / "data/Config/repositories.json", repositories.dump());
+
+    ChildProgram running(program);
+    ASSERT_TRUE(quitThroughTheShortcut(running).has_value()) << "the program did not end";
+    EXPECT_EQ(running.exitStatus(), std::optional<int>(0)) << "the program crashed on its way out";
+}
+
+TEST_F(ProgramTest, ASecondStartWithAURLNoInstanceCanTakeSaysWhyAndEndsWithStatusOne)
+{
+    const ScopedEnvironmentVariable apiBase("TESSRA_API_BASE", "http://127.0.0.1:9");
+    ChildProgram first(program);
+    ASSERT_TRUE(eventually([&] { return visibleWindowsTitled("Tessra").size() == 1; }));
+    const struct {
+        const char* what;
+        std::string url;
+        const char* reason;
+    } cases[] = {
+        {"a line break", "tessra://plugin/a\nb", "line break"},
+        {"over 64 KiB", "tessra://plugin/" + std::string(64 * 1024, 'a'), "longer than 64 KiB"},
+        {"invalid UTF-8", "tessra://plugin/\xff\xfe", "not valid UTF-8"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        const fs::path standardError = folder / "second.stderr";
+        ChildProgram second(program, {item.url}, standardError);
+        ASSERT_TRUE(eventually([&] { return second.exitStatus().has_value(); }));
+        EXPECT_EQ(second.exitStatus(), std::optional<int>(1));
+        EXPECT_NE(readFile(standardError).find(item.reason), std::string::npos) << readFile(standardError);
+    }
+    EXPECT_FALSE(first.exitStatus()) << "the running program goes on";
 }
 
 TEST(TessraProgram, ShowsItsWindowAndTrayItemAnswersASecondStartAndQuitsOnTheQuitShortcut)

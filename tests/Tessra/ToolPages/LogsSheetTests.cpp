@@ -16,11 +16,19 @@ namespace {
 
 class LogsSheetTest : public ToolPageTest {
 protected:
-    LogsSheet& showSheet()
+    /// The sheet, shown, once its first read has arrived (unless `waitForTheLines` is off).
+    LogsSheet& showSheet(bool waitForTheLines = true)
     {
         auto* sheet = new LogsSheet(model.get(), *model->installation(kCommandsID));
         showInWindow(sheet, sheet->size());
+        if (waitForTheLines)
+            EXPECT_TRUE(linesArrive(*sheet));
         return *sheet;
+    }
+
+    static bool linesArrive(const LogsSheet& sheet)
+    {
+        return handleEventsUntil([&] { return !sheet.isLoading(); });
     }
 
     void writeLog(const std::string& text)
@@ -83,6 +91,7 @@ TEST_F(LogsSheetTest, APluginThatNeverLoggedShowsTheEmptyTextUntilARefreshFindsA
         container().logging().flush();
         EXPECT_TRUE(shownLines(sheet).isEmpty()) << "the sheet does not follow the file";
         click(child<QAbstractButton>(sheet, QStringLiteral("logsSheet.refresh")));
+        ASSERT_TRUE(linesArrive(sheet));
         const QStringList lines = shownLines(sheet);
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines.front().endsWith(QStringLiteral("第一行日志")));
@@ -92,6 +101,44 @@ TEST_F(LogsSheetTest, APluginThatNeverLoggedShowsTheEmptyTextUntilARefreshFindsA
         click(child<QAbstractButton>(sheet, QStringLiteral("logsSheet.close")));
         EXPECT_TRUE(handleEventsUntil([&] { return !sheet.isVisible(); }));
         EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    });
+}
+
+TEST_F(LogsSheetTest, ALongLogIsReadOffTheMainThreadWhileTheSheetSaysItIsLoading)
+{
+    startModel();
+    std::string text;
+    const std::string line(120, 'x');
+    for (int index = 0; index < 20000; ++index)
+        text += "2026-12-29T10:00:00Z [INFO] " + std::to_string(index) + " " + line + "\n";
+    writeLog(text);
+
+    inEachLanguage([&](const std::string&) {
+        // Nothing runs on the main queue before the checks: the read cannot have arrived.
+        auto* made = new LogsSheet(model.get(), *model->installation(kCommandsID));
+        LogsSheet& sheet = *made;
+        ASSERT_TRUE(sheet.isLoading()) << "the sheet does not read the file on the main thread";
+        const auto* loading = sheet.findChild<TessraText*>(QStringLiteral("logsSheet.loading"));
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->fullText().toStdString(), L10n::string("components.logs.loading"));
+        EXPECT_TRUE(shownLines(sheet).isEmpty());
+        const QString screenshots = QString::fromUtf8(TESSRA_BUILD_DIR) + QStringLiteral("/screenshots/");
+        QDir().mkpath(screenshots);
+        sheet.grab().save(screenshots + QString::fromStdString("logs-sheet-loading-" + currentScreenshotLanguage() + ".png"));
+        showInWindow(made, made->size());
+
+        // A refresh while the first read runs: only the newest read is shown, once.
+        int shown = 0;
+        QObject::connect(&sheet, &LogsSheet::linesShown, &sheet, [&shown] { ++shown; });
+        sheet.reload();
+        ASSERT_TRUE(linesArrive(sheet));
+        (void)handleEventsUntil([] { return false; }, 200);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(sheet.findChild<TessraText*>(QStringLiteral("logsSheet.loading")), nullptr);
+        const QStringList lines = shownLines(sheet);
+        ASSERT_EQ(lines.size(), LogsSheet::kLineCount);
+        EXPECT_TRUE(lines.back().contains(QStringLiteral(" 19999 ")));
+        destroyWindows();
     });
 }
 

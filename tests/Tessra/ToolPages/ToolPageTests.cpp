@@ -75,12 +75,12 @@ TEST_F(ToolPageStates, ThePageIsChosenByPageIdentifierThenNativeViewThenSchema)
         {"app manager page", "cn.example.appmanager", Layout::scroll, "toolPage.builtin.appManager"},
         {"storage cleaner page", "cn.example.storage", Layout::scroll, "toolPage.builtin.storageCleaner"},
         {"multi-app page", "cn.example.multiapp", Layout::multiApp, "toolPage.multiApp"},
-        {"unknown page identifier", "cn.example.unknownpage", Layout::scroll, "toolPage.placeholder", "native"},
+        {"unknown page identifier", "cn.example.unknownpage", Layout::scroll, "toolPage.placeholder", "原生"},
         {"library with a view", "cn.example.native", Layout::native, "nativePluginPage"},
         {"library without a view, with a schema", "cn.tessra.plugin.sample", Layout::scroll, "schemaView"},
-        {"library that is not loaded", "cn.example.unloaded", Layout::scroll, "toolPage.placeholder", "dynamic-library"},
-        {"ui-schema with an empty page list", "cn.example.nopages", Layout::scroll, "toolPage.placeholder", "ui-schema"},
-        {"xpc service without a schema", "cn.example.xpc", Layout::scroll, "toolPage.placeholder", "xpc-service"},
+        {"library that is not loaded", "cn.example.unloaded", Layout::scroll, "toolPage.placeholder", "动态库"},
+        {"ui-schema with an empty page list", "cn.example.nopages", Layout::scroll, "toolPage.placeholder", "界面描述"},
+        {"xpc service without a schema", "cn.example.xpc", Layout::scroll, "toolPage.placeholder", "XPC 服务"},
         {"xpc service with a schema", "cn.example.xpcschema", Layout::scroll, "schemaView"},
     };
 
@@ -106,7 +106,8 @@ TEST_F(ToolPageStates, ThePageIsChosenByPageIdentifierThenNativeViewThenSchema)
         EXPECT_EQ(page.layoutKind(), entry.layout);
         EXPECT_NE(page.findChild<QWidget*>(QString::fromLatin1(entry.shown)), nullptr) << entry.shown;
         if (entry.placeholderRuntime) {
-            EXPECT_TRUE(placeholderText(page).contains(QString::fromLatin1(entry.placeholderRuntime)))
+            // The runtime by its name in the user's language, never its raw value.
+            EXPECT_TRUE(placeholderText(page).contains(QString::fromUtf8(entry.placeholderRuntime)))
                 << placeholderText(page).toStdString();
         }
         auto* toolbar = page.findChild<PageToolbar*>();

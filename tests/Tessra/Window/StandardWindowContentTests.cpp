@@ -1,10 +1,16 @@
 #include "tests/Tessra/Window/RootViewFixture.h"
 
+#include "InterfaceKit/TessraUICore/PluginIconView.h"
+#include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "Tessra/Pages/Account/AccountPage.h"
+#include "Tessra/Pages/Common/CategorySymbol.h"
 #include "Tessra/Pages/Home/HomePage.h"
+#include "Tessra/Pages/Home/HomeToolTile.h"
 #include "Tessra/Pages/Manager/ManagerPage.h"
 #include "Tessra/Pages/Market/InstallSheet.h"
+#include "Tessra/Pages/Market/MarketEntryGrid.h"
 #include "Tessra/Pages/Market/MarketPage.h"
+#include "Tessra/Pages/Market/MarketPluginView.h"
 #include "Tessra/Pages/Market/PermissionSheet.h"
 #include "Tessra/Pages/Tool/LogsSheet.h"
 #include "Tessra/Pages/Tool/ToolPage.h"
@@ -63,6 +69,64 @@ TEST_F(StandardWindowContentTest, EachRowOpensItsRealPage)
         QTest::mouseClick(row(item.row), Qt::LeftButton);
         EXPECT_TRUE(item.isPage(root->detail()->page()));
     }
+}
+
+TEST_F(StandardWindowContentTest, TheMarketKeepsTheChosenLayoutWhenTheUserComesBack)
+{
+    showStandard();
+    QTest::mouseClick(row(QStringLiteral("market")), Qt::LeftButton);
+    auto* market = qobject_cast<MarketPage*>(root->detail()->page());
+    ASSERT_NE(market, nullptr);
+    EXPECT_EQ(market->marketLayout(), MarketPage::Layout::grid) << "the grid the first time";
+    auto* list = market->findChild<QAbstractButton*>(QStringLiteral("segment-1"));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+    ASSERT_EQ(market->marketLayout(), MarketPage::Layout::list);
+
+    QTest::mouseClick(row(QStringLiteral("home")), Qt::LeftButton);
+    ASSERT_EQ(qobject_cast<MarketPage*>(root->detail()->page()), nullptr);
+    QTest::mouseClick(row(QStringLiteral("market")), Qt::LeftButton);
+    market = qobject_cast<MarketPage*>(root->detail()->page());
+    ASSERT_NE(market, nullptr);
+    EXPECT_EQ(market->marketLayout(), MarketPage::Layout::list);
+    EXPECT_EQ(market->entries()->style(), MarketPluginView::Style::row);
+}
+
+TEST_F(StandardWindowContentTest, EveryPageDrawsAPluginWithoutAnIconByTheSameSymbol)
+{
+    const std::string files = "cn.example.files";
+    seed = [&files](FakeServices& fake) {
+        fake.setInstalled({fakeInstallation(files, "Files", "1.0.0", true, "files")});
+        fake.setNavigationEntries({fakeNavigationEntry(files, "Files")});
+        fake.setCatalog({fakeCatalogEntry(files, "Files", "1.0.0", "files")});
+    };
+    showStandard();
+    const QString expected = categorySymbol("files");
+    ASSERT_NE(expected, QStringLiteral("puzzlepiece.extension"));
+    EXPECT_EQ(row(QStringLiteral("tool.") + QString::fromStdString(files))->findChild<TessraSymbolView*>()->systemName(),
+              expected) << "sidebar";
+
+    QTest::mouseClick(row(QStringLiteral("home")), Qt::LeftButton);
+    auto* home = qobject_cast<HomePage*>(root->detail()->page());
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->tiles().size(), 1U);
+    EXPECT_EQ(home->tiles().front()->fallbackSymbol(), expected) << "home tile";
+
+    QTest::mouseClick(row(QStringLiteral("market")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return root->detail()->page()->findChild<PluginIconView*>(QStringLiteral("entryIcon")); }));
+    EXPECT_EQ(root->detail()->page()->findChild<PluginIconView*>(QStringLiteral("entryIcon"))->systemName(), expected)
+        << "market";
+
+    QTest::mouseClick(row(QStringLiteral("manager")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return root->detail()->page()->findChild<PluginIconView*>(QStringLiteral("pluginIcon")); }));
+    EXPECT_EQ(root->detail()->page()->findChild<PluginIconView*>(QStringLiteral("pluginIcon"))->systemName(), expected)
+        << "manager";
+
+    model().setInstallRequest(TessraAppModel::InstallRequest{files});
+    ASSERT_NE(root->installSheet()->sheet(), nullptr);
+    ASSERT_TRUE(handleEventsUntil([&] { return root->installSheet()->sheet()->findChild<PluginIconView*>(QStringLiteral("sheetIcon")); }));
+    EXPECT_EQ(root->installSheet()->sheet()->findChild<PluginIconView*>(QStringLiteral("sheetIcon"))->systemName(), expected)
+        << "install sheet";
 }
 
 TEST_F(StandardWindowContentTest, TheModelsRequestsOpenTheRealSheets)

@@ -117,3 +117,37 @@ TEST(WorkerPool, GlobalPoolIsOneObject)
 
 } // namespace
 } // namespace tessra
+
+namespace tessra {
+namespace {
+
+TEST(WorkerPool, ShutdownLetsRunningWorkFinishStartsNoQueuedWorkAndTakesNoMore)
+{
+    WorkerPool pool(1);
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> finished = false;
+    std::atomic<int> laterRuns = 0;
+    pool.submit([&] {
+        started.set_value();
+        released.wait();
+        finished = true;
+    });
+    started.get_future().wait();
+    pool.submit([&] { ++laterRuns; }); // queued behind the running work
+
+    std::thread stopper([&] { pool.shutdown(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pool.submit([&] { ++laterRuns; }); // refused once shut down
+    release.set_value();
+    stopper.join();
+    EXPECT_TRUE(finished) << "the running work ran to its end";
+    EXPECT_EQ(pool.threadCount(), 0U) << "every thread has ended";
+    pool.submit([&] { ++laterRuns; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(laterRuns, 0) << "no work starts after the shutdown";
+}
+
+} // namespace
+} // namespace tessra

@@ -69,7 +69,8 @@ TEST_F(Install, PlacesRegistersAndActivatesAPackageReportingEachPhase)
     EXPECT_EQ(downloads(), std::set<std::string>{});
     EXPECT_EQ(services->scripted->calls(), std::vector<std::string>{"activate cn.example.happy 1.0.0"});
     EXPECT_TRUE(services->runtime.isActive(id));
-    EXPECT_EQ(logLines(id), std::vector<std::string>{});
+    EXPECT_EQ(logLines(id), std::vector<std::string>{"[INFO] 插件已安装：Sample cn.example.happy 1.0.0"})
+        << "the install is logged, naming the plug-in";
 }
 
 TEST_F(Install, APackageWithoutADigestSkipsTheDigestCheck)

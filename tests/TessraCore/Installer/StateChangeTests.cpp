@@ -70,7 +70,9 @@ TEST_F(StateChange, DisableUnloadsAndKeepsTheLastErrorEnableLoadsAndClearsIt)
     EXPECT_EQ(takeNotifications(), 1);
 
     EXPECT_EQ(services->scripted->calls(), (Calls{"deactivate cn.example.toggle 1.0.0", "activate cn.example.toggle 1.0.0"}));
-    EXPECT_EQ(logLines(id), (Lines{"[INFO] 插件已禁用", "[INFO] 插件已启用"}));
+    EXPECT_EQ(logLines(id), (Lines{"[INFO] 插件已安装：Sample cn.example.toggle 1.0.0", "[INFO] 插件已禁用：Sample cn.example.toggle",
+                                   "[INFO] 插件已启用：Sample cn.example.toggle"}))
+        << "each line names the plug-in";
 }
 
 TEST_F(StateChange, EnableRefusesAndLeavesTheRecordUnchanged)
@@ -93,7 +95,7 @@ TEST_F(StateChange, EnableRefusesAndLeavesTheRecordUnchanged)
 
     EXPECT_FALSE(record(id).enabled);
     EXPECT_EQ(record(id).lastError, std::nullopt);
-    EXPECT_EQ(logLines(id), Lines{"[INFO] 插件已禁用"});
+    EXPECT_EQ(logLines(id), (Lines{"[INFO] 插件已安装：Sample cn.example.enable 1.0.0", "[INFO] 插件已禁用：Sample cn.example.enable"}));
 }
 
 TEST_F(StateChange, DisableIgnoresBuiltinsAndUnknownIDs)
@@ -131,7 +133,8 @@ TEST_F(StateChange, RollbackReturnsToThePreviousVersionOnce)
     EXPECT_EQ(services->scripted->calls(),
               (Calls{"deactivate cn.example.rollback 2.0.0", "activate cn.example.rollback 1.0.0"}));
     EXPECT_EQ(takeNotifications(), 1);
-    EXPECT_EQ(logLines(id), Lines{"[INFO] 已回滚到 1.0.0"});
+    EXPECT_EQ(logLines(id), (Lines{"[INFO] 插件已安装：Sample v1 1.0.0", "[INFO] 插件已安装：Sample cn.example.rollback 2.0.0",
+                                   "[INFO] 已回滚到 1.0.0：Sample v1"}));
 
     EXPECT_EQ(failure([&] { services->installer.rollback(id); }), "操作失败：没有可回滚的上一版本");
     EXPECT_EQ(failure([&] { services->installer.rollback("cn.example.none"); }), "插件未安装：cn.example.none");
@@ -184,7 +187,8 @@ TEST_F(StateChange, ARollbackThatFailsToLoadKeepsTheOldVersionDisabled)
     EXPECT_EQ(record(id).activeVersion, "1.0.0");
     EXPECT_FALSE(record(id).enabled);
     EXPECT_EQ(record(id).lastError, "运行时不可用：无法加载 1.0.0");
-    EXPECT_EQ(logLines(id), Lines{});
+    EXPECT_EQ(logLines(id), (Lines{"[INFO] 插件已安装：Sample v1 1.0.0", "[INFO] 插件已安装：Sample cn.example.rollbackfails 2.0.0"}))
+        << "the failed rollback adds no line";
 }
 
 TEST_F(StateChange, RollbackLeavesOnlyThePreviousVersionsTexts)
@@ -230,7 +234,7 @@ TEST_F(StateChange, UninstallRemovesTheVersionsAndTheDataOnlyWhenAsked)
         EXPECT_TRUE(services->permissions.isGranted("hosts.write", id));
         EXPECT_FALSE(services->runtime.isActive(id));
         EXPECT_EQ(takeNotifications(), 1);
-        EXPECT_EQ(logLines(id), Lines{purgeData ? "[INFO] 插件已卸载，并删除用户数据" : "[INFO] 插件已卸载，保留用户数据"});
+        EXPECT_EQ(logLines(id).back(), (purgeData ? "[INFO] 插件已卸载，并删除用户数据：Sample " : "[INFO] 插件已卸载，保留用户数据：Sample ") + id);
 
         // Installed again, the plug-in finds its grants and, when kept, its data.
         EXPECT_EQ(services->installer.install(pack({manifest}), false).grantedPermissions,
@@ -264,7 +268,8 @@ TEST_F(StateChange, AnUninstallThatCannotSaveTheRegistryPutsEveryFolderBackAndKe
     EXPECT_EQ(test::treeOf(services->paths.pluginDataDirectory()).size(), dataTree.size() + 1);
     EXPECT_TRUE(services->runtime.isActive(id));
     EXPECT_EQ(takeNotifications(), 0);
-    EXPECT_EQ(logLines(id), Lines{});
+    EXPECT_EQ(logLines(id), (Lines{"[INFO] 插件已安装：Sample cn.example.unsaved 1.0.0", "[INFO] 插件已安装：Sample cn.example.unsaved 2.0.0"}))
+        << "the undone uninstall adds no line";
 
     fs::remove(services->registry.fileURL());
     test::writeFile(services->registry.fileURL(), registryBytes);

@@ -69,7 +69,9 @@ TEST_F(Update, ReplacesTheActiveVersionKeepingTheOldOneForARollBack)
     EXPECT_EQ(test::readFile(versionFolder(id, "2.0.0") / "data/generation.txt"), "two");
     EXPECT_EQ(services->scripted->calls(), (Calls{"deactivate cn.example.update 1.0.0", "activate cn.example.update 2.0.0"}));
     EXPECT_EQ(takeNotifications(), 1);
-    EXPECT_EQ(logLines(id), std::vector<std::string>{});
+    EXPECT_EQ(logLines(id), (std::vector<std::string>{"[INFO] 插件已安装：Sample cn.example.update 1.0.0",
+                                                       "[INFO] 插件已更新：Sample cn.example.update 1.0.0 → 2.0.0"}))
+        << "the install and the update are logged, naming the plug-in";
     EXPECT_EQ(downloads(), std::set<std::string>{});
 }
 
@@ -163,7 +165,8 @@ TEST_F(Update, ANewVersionThatFailsItsHealthCheckIsRolledBack)
     EXPECT_TRUE(fs::exists(versionFolder(id, "1.0.0") / "manifest.json"));
     EXPECT_EQ(activePointer(id).activeVersion, "1.0.0");
     EXPECT_EQ(activePointer(id).previousVersion, std::nullopt);
-    EXPECT_EQ(logLines(id), std::vector<std::string>{"[ERROR] 更新失败，回滚到 1.0.0：运行时不可用：新版本健康检查失败"});
+    EXPECT_EQ(logLines(id), (std::vector<std::string>{"[INFO] 插件已安装：Sample cn.example.unhealthyupdate 1.0.0",
+                                                       "[ERROR] 更新失败，回滚到 1.0.0：运行时不可用：新版本健康检查失败"}));
     EXPECT_EQ(services->scripted->calls(),
               (Calls{"deactivate cn.example.unhealthyupdate 1.0.0", "activate cn.example.unhealthyupdate 2.0.0",
                      "deactivate cn.example.unhealthyupdate 1.0.0", "activate cn.example.unhealthyupdate 1.0.0"}));
@@ -191,7 +194,8 @@ TEST_F(Update, ALibraryThatFailsToLoadRollsBackToTheRunningOldLibrary)
     ASSERT_TRUE(record->lastError);
     EXPECT_EQ(refusal, "操作失败：更新失败，已回滚到 1.0.0：" + *record->lastError);
     EXPECT_TRUE(record->lastError->starts_with("运行时不可用："));
-    EXPECT_EQ(logLines(id), std::vector<std::string>{"[ERROR] 更新失败，回滚到 1.0.0：" + *record->lastError});
+    EXPECT_EQ(logLines(id), (std::vector<std::string>{"[INFO] 插件已安装：Sample cn.example.libraryupdate 1.0.0",
+                                                       "[ERROR] 更新失败，回滚到 1.0.0：" + *record->lastError}));
     EXPECT_EQ(record->activeVersion, "1.0.0");
     EXPECT_EQ(Hashing::sha256HexOfDirectory(versionFolder(id, "1.0.0")), oldFiles);
     EXPECT_FALSE(fs::exists(versionFolder(id, "2.0.0")));

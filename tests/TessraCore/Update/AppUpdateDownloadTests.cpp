@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
+#include <future>
 
 
 namespace tessra {
@@ -258,6 +260,42 @@ TEST(AppUpdateDownload, FailedDownloadsAndUnsafeVersions)
     }
     EXPECT_EQ(server.requests("/files/Tessra.dmg").size(), requestsBefore) << "nothing is fetched for an unsafe name";
     EXPECT_FALSE(fs::exists(service.folder / "escape-45.dmg"));
+}
+
+} // namespace
+} // namespace tessra
+
+namespace tessra {
+namespace {
+
+TEST(AppUpdateDownload, StoppingEveryTransferEndsASlowDownloadAtOnceAndLeavesNoPartialFile)
+{
+    LoopbackServer server;
+    const Service service;
+    // 64 pieces a second apart: a minute's transfer.
+    LoopbackAnswer answer = LoopbackAnswer::bytes(200, std::string(64 * 1024, 'd'));
+    answer.pieceBytes = 1024;
+    answer.pieceInterval = std::chrono::seconds(1);
+    server.answer("/files/Tessra.dmg", answer);
+    std::promise<void> started;
+    std::atomic<bool> reported = false;
+    auto download = std::async(std::launch::async, [&] {
+        return service.make(server.baseURL())
+            .download(release("2.2.0", 45, Hashing::sha256Hex(answer.body), "/files/Tessra.dmg"), [&](double) {
+                if (!reported.exchange(true))
+                    started.set_value();
+            });
+    });
+    ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_FALSE(Service::temporaryFiles().empty()) << "the partial image is being written";
+
+    const auto stopped = std::chrono::steady_clock::now();
+    HttpClient::stopAllTransfers();
+    ASSERT_EQ(download.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(1));
+    EXPECT_THROW((void)download.get(), std::exception);
+    EXPECT_TRUE(Service::temporaryFiles().empty()) << "the partial image stayed behind";
+    EXPECT_FALSE(fs::exists(service.target()));
 }
 
 } // namespace
