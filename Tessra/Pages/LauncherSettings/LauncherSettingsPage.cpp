@@ -10,7 +10,8 @@
 #include "InterfaceKit/TessraUICore/TessraSettingsHint.h"
 #include "InterfaceKit/TessraUICore/TessraSettingsRow.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
-#include "Tessra/Dock/DockLauncherInstaller.h"
+#include "Platform/Qt/RunAsync.h"
+#include "Tessra/Dock/ProgramDock.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
@@ -22,9 +23,7 @@
 #include "Tessra/Shell/DockIntegration.h"
 #include "Tessra/Shell/LauncherControl.h"
 #include "TessraBuiltins/WindowErrorText.h"
-#include "TessraCore/Foundation/MainQueue.h"
 #include "TessraCore/Foundation/NotificationCenter.h"
-#include "TessraCore/Foundation/SerialQueue.h"
 #include "TessraCore/Host/PluginRegistry.h"
 
 #include <QHBoxLayout>
@@ -43,14 +42,6 @@ namespace {
 
 constexpr int kToolbarButtonSize = 28;
 constexpr int kSizeValueWidth = 48;
-
-/// Every call of the program's Dock installer, one at a time: each runs the Dock's
-/// tools and waits for them, which must not hold up the main thread.
-SerialQueue& dockQueue()
-{
-    static SerialQueue queue("cn.tessra.dock");
-    return queue;
-}
 
 void postNotification(std::string_view name)
 {
@@ -106,7 +97,7 @@ LauncherSettingsPage::LauncherSettingsPage(TessraAppModel* model, PageToolbar* t
     : QWidget(parent)
     , m_toasts(model != nullptr ? &model->toasts() : nullptr)
     , m_hotKeys(hotKeys)
-    , m_dock(dock != nullptr ? std::move(dock) : standardDock())
+    , m_dock(dock != nullptr ? std::move(dock) : ProgramDock::shared())
 {
     setObjectName(QStringLiteral("toolPage.builtin.launcher"));
     auto* column = new QVBoxLayout(this);
@@ -131,11 +122,6 @@ LauncherSettingsPage::LauncherSettingsPage(TessraAppModel* model, PageToolbar* t
 }
 
 LauncherSettingsPage::~LauncherSettingsPage() = default;
-
-std::shared_ptr<DockIntegration> LauncherSettingsPage::standardDock()
-{
-    return std::make_shared<DockLauncherInstaller>(DockLauncherInstaller::Configuration{LauncherControl().launcherAppURL()});
-}
 
 int LauncherSettingsPage::iconSizeAt(int index) noexcept
 {
@@ -339,27 +325,27 @@ void LauncherSettingsPage::askDockAction()
 void LauncherSettingsPage::performDockAction(LauncherDockDialog::Action action)
 {
     setDockWorking(true);
-    dockQueue().async([dock = m_dock, action, page = QPointer<LauncherSettingsPage>(this)]() mutable {
-        std::exception_ptr failure;
-        try {
+    ++m_dockChanges;
+    // On the pool the call waits for its turn on the program's Dock queue; the work holds
+    // the integration, so a page closed meanwhile leaves it alive.
+    runAsync(
+        this,
+        [dock = m_dock, action] {
             if (action == LauncherDockDialog::Action::restore)
                 dock->restoreLaunchpadTile();
             else
                 dock->replaceLaunchpadTile();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const bool replaced = failure == nullptr && dock->isReplaced();
-        MainQueue::current()->post([page = std::move(page), action, failure, replaced] {
-            if (page)
-                page->dockActionFinished(action, failure, replaced);
+            return dock->isReplaced();
+        },
+        [this, action](AsyncResult<bool> result) {
+            dockActionFinished(action, result.error(), result.hasValue() && result.value());
         });
-    });
 }
 
 void LauncherSettingsPage::dockActionFinished(LauncherDockDialog::Action action, std::exception_ptr failure,
                                               bool replaced)
 {
+    ++m_dockChanges;
     setDockWorking(false);
     if (failure) {
         ToolPageToasts::error(m_toasts, QString::fromStdString(describeForWindow(failure)));
@@ -383,16 +369,17 @@ void LauncherSettingsPage::dockActionFinished(LauncherDockDialog::Action action,
 void LauncherSettingsPage::reloadDockState()
 {
     setDockWorking(true);
-    dockQueue().async([dock = m_dock, page = QPointer<LauncherSettingsPage>(this)]() mutable {
-        const bool replaced = dock->isReplaced();
-        MainQueue::current()->post([page = std::move(page), replaced] {
-            if (!page)
-                return;
-            page->m_dockReplaced = replaced;
-            page->setDockWorking(false);
-            page->showDockState();
+    const int changesBefore = m_dockChanges;
+    runAsync(
+        this, [dock = m_dock] { return dock->isReplaced(); },
+        [this, changesBefore](AsyncResult<bool> result) {
+            setDockWorking(false);
+            // A read that a change started or ended beside may hold the state before it.
+            if (result.hasValue() && changesBefore == m_dockChanges) {
+                m_dockReplaced = result.value();
+                showDockState();
+            }
         });
-    });
 }
 
 void LauncherSettingsPage::showDockState()

@@ -30,8 +30,8 @@ class TessraToastCenter;
 /// tile, the launcher's icon size and its grouping. The shortcut goes through the hot-key
 /// manager, the icon size and grouping into the launcher's settings file, the Dock
 /// preference into the program's own settings; each change the launcher must follow is
-/// announced with the launcher's config-changed notification. The Dock calls run one at
-/// a time on the Dock queue, never on the main thread.
+/// announced with the launcher's config-changed notification. The Dock calls wait for
+/// their turn on the program's Dock queue on the worker pool, never on the main thread.
 class LauncherSettingsPage final : public QWidget {
     Q_OBJECT
 
@@ -42,13 +42,11 @@ public:
     static constexpr int kSizeStep = 8;
 
     /// `toolbar` receives the page's button; without one the page makes its own. `dock`
-    /// null: the Tessra bundle's own installer.
+    /// null: the program's (`ProgramDock::shared()`).
     LauncherSettingsPage(TessraAppModel* model, PageToolbar* toolbar, HotKeyManager& hotKeys = HotKeyManager::shared(),
                          std::shared_ptr<DockIntegration> dock = nullptr, QWidget* parent = nullptr);
     ~LauncherSettingsPage() override;
 
-    /// The installer as `Tessra/main.cpp` configures its own.
-    [[nodiscard]] static std::shared_ptr<DockIntegration> standardDock();
     /// The icon size of a slider position, and the position nearest a size.
     [[nodiscard]] static int iconSizeAt(int index) noexcept;
     [[nodiscard]] static int indexNearest(double size) noexcept;
@@ -83,7 +81,7 @@ private:
     void askDockAction();
     void performDockAction(LauncherDockDialog::Action action);
     void dockActionFinished(LauncherDockDialog::Action action, std::exception_ptr failure, bool replaced);
-    /// Reads the Dock state on the Dock queue.
+    /// Reads the Dock state off the main thread.
     void reloadDockState();
     void showDockState();
     void setDockWorking(bool starting);
@@ -97,6 +95,8 @@ private:
     LauncherSettings::GroupingMode m_groupingMode = LauncherSettings::GroupingMode::custom;
     bool m_dockReplaced = false;
     int m_dockWork = 0;
+    /// Counts the starts and ends of Dock changes, so a read that overlapped one is dropped.
+    int m_dockChanges = 0;
     QPointer<LauncherDockDialog> m_dialog;
 
     LauncherShortcutPicker* m_picker = nullptr;

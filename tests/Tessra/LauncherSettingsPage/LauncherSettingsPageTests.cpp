@@ -4,6 +4,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Qt/LauncherSettings.h"
 #include "Tessra/Dock/DockError.h"
+#include "Tessra/Dock/ProgramDock.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
@@ -110,15 +111,15 @@ protected:
     NotificationObserver showObserver = NotificationCenter::defaultCenter().addObserver(
         std::string(LauncherControl::kShowRequestedNotification), [this](const Notification&) { ++showRequests; });
 
-    /// The page as the tool page holds it, under its toolbar; `realDock` gives it the
-    /// bundle's own installer.
-    LauncherSettingsPage& openPage(bool realDock = false)
+    /// The page as the tool page holds it, under its toolbar; `programDock` gives it the
+    /// program's Dock integration.
+    LauncherSettingsPage& openPage(bool programDock = false)
     {
         if (!hotKeys)
             hotKeys = std::make_unique<HotKeyManager>();
         recordToasts(model.model->toasts(), toasts);
         ToolPageFrame frame(currentScreenshotLanguage() == "en" ? QStringLiteral("Launchpad") : QStringLiteral("启动台"));
-        page = new LauncherSettingsPage(model.model.get(), frame.toolbar, *hotKeys, realDock ? nullptr : dock, frame.holder);
+        page = new LauncherSettingsPage(model.model.get(), frame.toolbar, *hotKeys, programDock ? nullptr : dock, frame.holder);
         frame.column->addWidget(page);
         window = &showInWindow(frame.root, {900, 640});
         EXPECT_TRUE(waitForDock());
@@ -398,6 +399,16 @@ TEST_F(LauncherSettingsPageTest, TheRealInstallerWithoutADockFileEndsInItsErrorT
     EXPECT_FALSE(QSettings().contains(QLatin1String(AppDelegate::kDockReplacementPreferredKey)));
     EXPECT_EQ(configChanges, 0);
     EXPECT_FALSE(page->dockReplaced());
+}
+
+TEST_F(LauncherSettingsPageTest, WithoutADockOfItsOwnThePageUsesTheProgramsOne)
+{
+    const ProgramDock::Scope installed(dock);
+    openPage(true);
+    answerDock("confirmButton");
+    EXPECT_EQ(dock->changes(), 1);
+    EXPECT_TRUE(page->dockReplaced());
+    EXPECT_EQ(configChanges, 1);
 }
 
 TEST_F(LauncherSettingsPageTest, ScreenshotsInBothLanguages)
