@@ -1,8 +1,7 @@
 // The main program: the shell claims the single instance (a later start hands its URLs,
 // or a request to show the window, to the running one) and the delegate does the rest.
 #include "Platform/Qt/ProgramShell.h"
-#include "Tessra/Dock/DockLauncherInstaller.h"
-#include "Tessra/Dock/SerialDockIntegration.h"
+#include "Tessra/Dock/ProgramDock.h"
 #include "Tessra/Shell/AppDelegate.h"
 #include "Tessra/Shell/LauncherControl.h"
 #include "Tessra/Shortcut/HotKeyManager.h"
@@ -24,10 +23,10 @@ int main(int argc, char** argv)
     QtDisplaySource::install();
 
     const auto launcher = std::make_shared<LauncherControl>();
-    DockLauncherInstaller installer({launcher->launcherAppURL()});
     // Every Dock call of the program goes through one queue; the applet is built there.
-    SerialDockIntegration dock(installer);
-    AppDelegate delegate({HotKeyManager::shared(), launcher, dock});
+    const auto dock = ProgramDock::make({launcher->launcherAppURL()});
+    const ProgramDock::Scope programDock(dock);
+    AppDelegate delegate({HotKeyManager::shared(), launcher, *dock});
     shell.setURLHandler([&delegate](const std::string& url) { delegate.openURLs({url}); });
     shell.setReopenHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
     delegate.openURLs(shell.launchURLs());

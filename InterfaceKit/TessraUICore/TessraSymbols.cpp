@@ -108,6 +108,12 @@ constexpr SymbolRow kSymbolTable[] = {
     {"battery.50percent.bolt", {"battery-level-50-charging-symbolic", "battery-good-charging-symbolic"}},
     {"battery.75percent.bolt", {"battery-level-70-charging-symbolic", "battery-good-charging-symbolic"}},
     {"battery.100percent.bolt", {"battery-level-100-charged-symbolic", "battery-full-charging-symbolic"}},
+    // Launcher settings and security fix
+    {"chevron.up.chevron.down", {"object-flip-vertical-symbolic", "pan-down-symbolic"}},
+    {"square.stack.3d.up", {"view-continuous-symbolic", "view-paged-symbolic"}},
+    {"checkmark.shield", {"security-high-symbolic", "channel-secure-symbolic"}},
+    {"arrow.down.app", {"system-software-install-symbolic", "go-bottom-symbolic"}},
+    {"xmark.circle", {"window-close-symbolic", "process-stop-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

@@ -5,6 +5,8 @@
 #include "Tessra/Pages/StorageCleaner/StorageCleanerPage.h"
 #include "Tessra/Pages/SystemInfo/SystemInfoPage.h"
 #include "Tessra/Pages/MultiApp/MultiAppView.h"
+#include "Tessra/Pages/LauncherSettings/LauncherSettingsPage.h"
+#include "Tessra/Pages/SecurityFix/SecurityFixPage.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
@@ -51,6 +53,10 @@ QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel*
         return new SystemInfoPage(toolbar, openStorageCleaner, {}, parent);
     if (identifier == StorageCleanerPlugin::pageIdentifier)
         return new StorageCleanerPage(model, toolbar, StorageCleanerCalls::standard(), parent);
+    if (identifier == LauncherPlugin::pageIdentifier)
+        return new LauncherSettingsPage(model, toolbar, HotKeyManager::shared(), nullptr, parent);
+    if (identifier == SecurityFixPlugin::pageIdentifier)
+        return new SecurityFixPage(model, toolbar, SecurityFixCalls::standard(), parent);
     return pendingPage(identifier, parent);
 }
 

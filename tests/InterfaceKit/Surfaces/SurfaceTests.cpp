@@ -361,6 +361,18 @@ TEST(SymbolTest, EverySymbolTheStorageCleanerAndSystemPagesNameIsInTheTable)
     }
 }
 
+TEST(SymbolTest, EverySymbolTheLauncherSettingsAndSecurityFixPagesNameIsInTheTable)
+{
+    const QStringList table = TessraSymbols::systemNames();
+    for (const char* name : {"chevron.up.chevron.down", "square.stack.3d.up", "square.grid.2x2", "checkmark.shield",
+                             "arrow.down.app", "lock.shield", "checkmark.circle.fill", "xmark.circle",
+                             "wrench.and.screwdriver", "xmark.circle.fill", "checkmark", "arrow.clockwise"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(table.contains(QString::fromLatin1(name)));
+        EXPECT_FALSE(TessraSymbols::pixmap(QString::fromLatin1(name), 16, Qt::black, 1).isNull());
+    }
+}
+
 TEST(TextTest, LongUnbrokenPathsWrapInsteadOfWideningTheirContainer)
 {
     const QString path = QStringLiteral("/home/user/.local/share/Tessra/PluginCache/repositories/a-very-long-repository-identifier.json");

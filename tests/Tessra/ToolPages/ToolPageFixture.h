@@ -91,6 +91,8 @@ protected:
     /// the installer) and has the model read its lists again.
     void markDisabled(std::string_view pluginID);
 
+    /// The security fix page reads the stand-in's state of the test's own.
+    ScopedEnvironmentVariable standInState{"TESSRA_STANDIN_STATE_DIR", (home / "standin-state").string()};
     const std::shared_ptr<CommandGate> gate = std::make_shared<CommandGate>();
     const std::shared_ptr<ArgumentLog> arguments = std::make_shared<ArgumentLog>();
     std::unique_ptr<TessraAppModel> model;
