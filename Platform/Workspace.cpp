@@ -1,27 +1,19 @@
 #include "Platform/Workspace.h"
 
-#include <mutex>
-#include <utility>
+#include "Platform/InstalledSlot.h"
 
 namespace tessra {
 namespace {
 
-struct Installed {
-    std::mutex lock;
-    std::shared_ptr<Workspace::Implementation> implementation;
-};
-
-Installed& installed()
+InstalledSlot<Workspace::Implementation>& installed()
 {
-    static Installed value;
-    return value;
+    static InstalledSlot<Workspace::Implementation> slot;
+    return slot;
 }
 
 std::shared_ptr<Workspace::Implementation> current()
 {
-    Installed& state = installed();
-    const std::lock_guard guard(state.lock);
-    return state.implementation;
+    return installed().current();
 }
 
 } // namespace
@@ -30,9 +22,7 @@ Workspace::Implementation::~Implementation() = default;
 
 std::shared_ptr<Workspace::Implementation> Workspace::install(std::shared_ptr<Implementation> implementation)
 {
-    Installed& state = installed();
-    const std::lock_guard guard(state.lock);
-    return std::exchange(state.implementation, std::move(implementation));
+    return installed().install(std::move(implementation));
 }
 
 void Workspace::reveal(const std::filesystem::path& path) noexcept

@@ -5,6 +5,7 @@
 #include "Tessra/Shell/AppDelegate.h"
 #include "Tessra/Shell/LauncherControl.h"
 #include "Tessra/Shortcut/HotKeyManager.h"
+#include "TessraBuiltins/Qt/RepairConfirmer.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     ProgramShell shell(argc, argv, {std::string(TessraBuildInfo::bundleIdentifier), "Tessra", "Tessra"});
     if (!shell.isPrimary())
         return shell.forwardingStatus();
+    RepairConfirmer::install();
 
     const auto launcher = std::make_shared<LauncherControl>();
     DockLauncherInstaller dock({launcher->launcherAppURL()});

@@ -1,8 +1,11 @@
 #include "TessraBuiltins/BundleInfo.h"
 
+#include "Platform/Files/SafePathComponent.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 
 #include <nlohmann/json.hpp>
+
+#include <system_error>
 
 namespace tessra::BundleInfo {
 
@@ -24,6 +27,22 @@ std::string displayName(const nlohmann::json& info, const std::filesystem::path&
     if (name.ends_with(".app"))
         name.resize(name.size() - 4);
     return name;
+}
+
+std::optional<std::filesystem::path> iconFile(const nlohmann::json& info, const std::filesystem::path& bundle)
+{
+    std::string name = string(info, "CFBundleIconFile");
+    if (name.empty())
+        return std::nullopt;
+    if (!name.ends_with(".icns"))
+        name += ".icns";
+    if (!isSafePathComponent(name))
+        return std::nullopt;
+    std::filesystem::path file = bundle / "Contents/Resources" / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    return file;
 }
 
 } // namespace tessra::BundleInfo

@@ -1,7 +1,7 @@
 // From the start of the main window's content to its first paint, over a data root with
 // 50 installed plug-ins: the model with its container and start-up load, the sidebar
 // and the first page. Against a bare Qt window shown and painted in the same run.
-// Runs on the X server of DISPLAY (xcb), offscreen without one.
+// Runs on the X server of DISPLAY, else on an Xvfb of its own.
 #include "Tessra/Window/RootView.h"
 #include "Tessra/Window/StandardWindowContent.h"
 
@@ -87,5 +87,5 @@ BENCHMARK(BM_BareWindowFirstPaintReference)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv)
 {
-    return tessra::bench::runWindowBenchmarks(argc, argv);
+    return tessra::bench::runWindowBenchmarks(argc, argv, tessra::bench::dataRoot().paths.root());
 }

@@ -1,21 +1,20 @@
 // Showing the market page with 5,000 catalogue entries against 50 in the same run: the
-// page builds only the entries in view, so both should cost about the same.
-#include "Platform/Qt/QtMainQueue.h"
+// page builds only the entries in view, so both should cost about the same. Runs on the
+// X server of DISPLAY, else on an Xvfb of its own.
 #include "Tessra/Pages/Market/MarketEntryGrid.h"
 #include "Tessra/Pages/Market/MarketPage.h"
-#include "TessraCore/Foundation/MainQueue.h"
 
+#include "bench/WindowBenchmarkMain.h"
 #include "tests/Tessra/WindowSupport/FakeServices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
+
 #include <unistd.h>
 
 namespace {
@@ -78,12 +77,6 @@ BENCHMARK(BM_ShowMarket)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("TESSRA_HOME", (std::filesystem::temp_directory_path() / "tessra-market-bench-home").c_str(), 0);
-    QApplication application(argc, argv);
-    MainQueue::install(std::make_shared<QtMainQueue>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The model runs on fake services; its data root is one of its own.
+    return tessra::bench::runWindowBenchmarks(argc, argv, std::filesystem::temp_directory_path() / "tessra-market-bench-home");
 }

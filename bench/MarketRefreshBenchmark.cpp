@@ -6,7 +6,7 @@
 // home page's tool tiles and the manager's cards show icons too); every refresh brings
 // new bytes for every icon, as the first refresh of a start does. A last measurement is
 // what one announcement of icons costs the window. Runs on the X server of DISPLAY
-// (xcb), offscreen without one.
+// or an Xvfb of its own.
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Window/RootView.h"
 #include "Tessra/Window/StandardWindowContent.h"
@@ -302,5 +302,5 @@ BENCHMARK(BM_ReadIconFilesReference)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    return tessra::bench::runWindowBenchmarks(argc, argv);
+    return tessra::bench::runWindowBenchmarks(argc, argv, tessra::bench::dataRoot().paths.root());
 }

@@ -1,5 +1,6 @@
 #include "InterfaceKit/TessraUICore/PluginIconView.h"
 
+#include "InterfaceKit/TessraUICore/IcnsPictures.h"
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraGlassSurface.h"
 #include "InterfaceKit/TessraUICore/TessraSymbols.h"
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <new>
 
 namespace tessra {
 namespace {
@@ -28,39 +30,9 @@ bool isAllowedFormat(const QByteArray& format)
     return false;
 }
 
-quint32 bigEndian32(const QByteArray& bytes, qsizetype offset)
-{
-    quint32 value = 0;
-    for (qsizetype index = 0; index < 4; ++index)
-        value = (value << 8) | quint8(bytes[offset + index]);
-    return value;
-}
-
-/// The longest side declared by the PNG pictures inside an ICNS file (its other
-/// entry types have fixed sizes of at most 1024); none when the file is malformed.
-/// Qt's ICNS reader reports no size before decoding, and it decodes embedded PNGs whole.
-std::optional<quint32> largestEmbeddedPngSide(const QByteArray& icns)
-{
-    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-    constexpr qsizetype kEntryHeader = 8;
-    if (icns.size() < kEntryHeader || !icns.startsWith("icns"))
-        return std::nullopt;
-    const qsizetype end = std::min<qsizetype>(icns.size(), bigEndian32(icns, 4));
-    quint32 largest = 0;
-    for (qsizetype offset = kEntryHeader; offset + kEntryHeader <= end;) {
-        const qsizetype length = bigEndian32(icns, offset + 4);
-        if (length < kEntryHeader || length > end - offset)
-            return std::nullopt;
-        const QByteArray payload = icns.mid(offset + kEntryHeader, length - kEntryHeader);
-        if (payload.startsWith(pngSignature)) {
-            if (payload.size() < 24)
-                return std::nullopt;
-            largest = std::max({largest, bigEndian32(payload, 16), bigEndian32(payload, 20)});
-        }
-        offset += length;
-    }
-    return largest;
-}
+/// The bytes of an image's allocation at the limit: 4096 × 4096 pixels of up to 8 bytes
+/// (16-bit channels), in the MiB Qt's readers count.
+constexpr int kAllocationLimitMiB = int(qint64(PluginIconView::kMaximumSide) * PluginIconView::kMaximumSide * 8 / (1024 * 1024));
 
 } // namespace
 
@@ -103,7 +75,7 @@ PluginIconView::Result PluginIconView::decode(const std::optional<QByteArray>& i
     if (!isAllowedFormat(format))
         return {Decoding::formatRefused, {}};
     if (format.toLower() == "icns") {
-        const std::optional<quint32> side = largestEmbeddedPngSide(*iconData);
+        const std::optional<quint32> side = IcnsPictures::largestPngSide(*iconData);
         if (!side)
             return {Decoding::damaged, {}};
         if (*side > quint32(kMaximumSide))
@@ -115,10 +87,17 @@ PluginIconView::Result PluginIconView::decode(const std::optional<QByteArray>& i
         if (declared.width() > kMaximumSide || declared.height() > kMaximumSide)
             return {Decoding::tooLarge, {}};
     }
-    QImage image = reader.read();
-    if (image.isNull())
+    // The limit is shared by every reader, so those nested in others (a PNG inside an
+    // ICNS) keep to it too.
+    QImageReader::setAllocationLimit(kAllocationLimitMiB);
+    try {
+        QImage image = reader.read();
+        if (image.isNull())
+            return {Decoding::damaged, {}};
+        return {Decoding::decoded, std::move(image)};
+    } catch (const std::bad_alloc&) {
         return {Decoding::damaged, {}};
-    return {Decoding::decoded, std::move(image)};
+    }
 }
 
 void PluginIconView::paintEvent(QPaintEvent*)

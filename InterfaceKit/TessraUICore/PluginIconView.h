@@ -13,7 +13,9 @@ namespace tessra {
 /// A plug-in's icon in a `size` × `size` square: the picture when its bytes are a
 /// small enough PNG, JPEG, ICNS, TIFF or WebP image, else the fallback symbol in
 /// `tint` on a rounded glass tile. Pictures come from outside, so nothing else
-/// is decoded (no vector formats), and the size is read from the header first.
+/// is decoded (no vector formats), and the size is read from the header first: for an
+/// ICNS, of every picture Qt's reader would find in it, and one whose lengths pass the
+/// end of the file counts as damaged.
 class PluginIconView final : public QWidget {
     Q_OBJECT
 

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 namespace tessra {
 
 TessraGlassIconButton::TessraGlassIconButton(const QString& icon, const QString& help, int size, QWidget* parent)
@@ -29,10 +31,12 @@ void TessraGlassIconButton::paintEvent(QPaintEvent*)
             TessraGlassSurface::fill(painter, rect(), capsule,
                                      scheme == TessraColorScheme::dark ? TessraColors::withOpacity(Qt::white, 0.12)
                                                                        : TessraColors::withOpacity(Qt::black, 0.05));
-        TessraGlassSurface::paintPanel(painter, rect(), capsule, std::nullopt, scheme, 0);
+        const bool on = isCheckable() && isChecked();
+        const std::optional<QColor> tint = on ? std::optional<QColor>(TessraColors::accent()) : std::nullopt;
+        TessraGlassSurface::paintPanel(painter, rect(), capsule, tint, scheme, 0);
         painter.setOpacity(TessraControlLook::contentOpacity(*this));
-        TessraSymbols::paint(painter, rect(), m_icon, qRound(symbolSize()), TessraColors::primaryText(scheme),
-                             devicePixelRatioF());
+        TessraSymbols::paint(painter, rect(), m_icon, qRound(symbolSize()),
+                             on ? TessraColors::accent() : TessraColors::primaryText(scheme), devicePixelRatioF());
     });
 }
 

@@ -6,6 +6,8 @@ namespace tessra {
 
 /// A round symbol-only button of `size` × `size` on untinted glass, with a
 /// light hover fill while enabled and `help` as its tooltip and accessible name.
+/// Made checkable (`setCheckable`), it is a toggle: while checked, its glass takes
+/// the accent colour and its symbol is drawn in it.
 class TessraGlassIconButton final : public TessraGlassControl {
     Q_OBJECT
 

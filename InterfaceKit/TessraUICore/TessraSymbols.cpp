@@ -78,6 +78,12 @@ constexpr SymbolRow kSymbolTable[] = {
     {"qrcode", {"input-dialpad-symbolic", "dialog-password-symbolic"}},
     {"safari", {"web-browser-symbolic", "help-browser-symbolic"}},
     {"rectangle.portrait.and.arrow.right", {"system-log-out-symbolic", "application-exit-symbolic"}},
+    // Application manager
+    {"gearshape.2", {"applications-system-symbolic", "emblem-system-symbolic"}},
+    {"arrow.up.arrow.down", {"view-sort-descending-symbolic", "view-sort-ascending-symbolic"}},
+    {"app.dashed", {"application-x-executable-symbolic", "application-x-addon-symbolic"}},
+    {"play.circle", {"media-playback-start-symbolic", "media-playback-start"}},
+    {"xmark.circle.fill", {"window-close-symbolic", "process-stop-symbolic"}},
 };
 
 bool iconThemeInstalled = false;

@@ -1,5 +1,7 @@
 #include "Platform/Bundle/PropertyList.h"
 
+#include "Platform/Bundle/PropertyListText.h"
+
 #include <plist/plist.h>
 
 #include <cstdint>
@@ -22,6 +24,9 @@ struct CFree {
 using CText = std::unique_ptr<char, CFree>;
 
 constexpr int kMaximumDepth = 64;
+
+/// Thrown by the walk for a value no reader may take; the whole document is unreadable.
+struct Unreadable final {};
 
 nlohmann::json convert(plist_t node, int depth);
 
@@ -76,10 +81,10 @@ nlohmann::json convert(plist_t node, int depth)
         return value;
     }
     case PLIST_STRING: {
-        char* raw = nullptr;
-        plist_get_string_val(node, &raw);
-        const CText text(raw);
-        return text ? std::string(text.get()) : std::string();
+        std::optional<std::string> text = stringValue(node);
+        if (!text)
+            throw Unreadable {};
+        return *std::move(text);
     }
     case PLIST_ARRAY:
         return convertArray(node, depth);
@@ -99,9 +104,14 @@ std::optional<nlohmann::json> parse(std::string_view bytes)
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
     const PlistHandle root(raw);
-    if (root == nullptr)
+    // Keys are read by libplist's own call, which ends the program on a NUL byte.
+    if (root == nullptr || holdsNulByte(bytes, root.get()))
         return std::nullopt;
-    return convert(root.get(), 0);
+    try {
+        return convert(root.get(), 0);
+    } catch (const Unreadable&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace tessra::PropertyList

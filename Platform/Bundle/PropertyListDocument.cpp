@@ -1,8 +1,9 @@
 #include "Platform/Bundle/PropertyListDocument.h"
 
+#include "Platform/Bundle/PropertyListText.h"
+
 #include <plist/plist.h>
 
-#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -48,13 +49,7 @@ std::optional<std::string> Document::string(std::string_view key) const
     if (!isDictionary())
         return std::nullopt;
     const plist_t node = plist_dict_get_item(m_root.get(), std::string(key).c_str());
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
-        return std::nullopt;
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    std::string value = raw != nullptr ? raw : "";
-    std::free(raw);
-    return value;
+    return stringValue(node);
 }
 
 void Document::set(std::string_view key, void* node)

@@ -25,7 +25,8 @@ public:
 
     [[nodiscard]] bool isDictionary() const noexcept;
 
-    /// The string held under `key` of the root dictionary; nothing for another kind or no key.
+    /// The string held under `key` of the root dictionary; nothing for another kind, no
+    /// key, or a string holding a NUL byte.
     [[nodiscard]] std::optional<std::string> string(std::string_view key) const;
 
     /// Sets `key` of the root dictionary, replacing whatever it held. Throw

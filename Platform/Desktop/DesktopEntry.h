@@ -23,8 +23,8 @@ struct DesktopEntry final {
     std::vector<std::string> categories;
     /// An absolute icon file, or an icon-theme name; empty when the entry names none.
     std::string icon;
-    /// The program Exec starts, found the way GIO finds it (an absolute path); empty when
-    /// it cannot be found.
+    /// The program Exec starts, found the way GIO finds it (an absolute path), looking past
+    /// an `env` that only sets variables; empty when it cannot be found.
     std::filesystem::path executable;
     /// The entry runs in a terminal.
     bool terminal = false;

@@ -4,6 +4,7 @@
 #include "Platform/Files/UserFolders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -28,7 +29,8 @@ struct FoundFile {
 };
 
 /// The GLib locale that stands for a language tag: "zh-Hans" → "zh_CN", "zh-Hant" →
-/// "zh_TW", "en-US" → "en_US", "en" → "en". GLib then tries "zh_CN", "zh" and the plain key.
+/// "zh_TW", "en-US" → "en_US", "en" → "en"; "" → "C" (the plain keys). GLib then tries
+/// "zh_CN", "zh" and the plain key.
 std::string glibLocale(std::string_view language)
 {
     std::string normalised(language);
@@ -51,6 +53,8 @@ std::string glibLocale(std::string_view language)
     }
     std::transform(region.begin(), region.end(), region.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     std::transform(script.begin(), script.end(), script.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (code.empty())
+        return "C";
     if (code == "zh" && region.empty())
         region = script == "hant" ? "TW" : "CN";
     return region.empty() ? code : code + "_" + region;
@@ -93,13 +97,39 @@ std::string iconName(GAppInfo* info)
     return {};
 }
 
+fs::path foundProgram(const char* program)
+{
+    const String found(g_find_program_in_path(program));
+    return found ? fs::path(found.get()) : fs::path();
+}
+
+/// The program Exec starts as GIO resolves it; past an `env` that only sets variables
+/// for it, the program `env` starts.
 fs::path resolvedExecutable(GAppInfo* info)
 {
     const char* executable = g_app_info_get_executable(info);
     if (!executable || *executable == '\0')
         return {};
-    const String found(g_find_program_in_path(executable));
-    return found ? fs::path(found.get()) : fs::path();
+    const fs::path program = foundProgram(executable);
+    if (program.filename() != "env")
+        return program;
+    gchar** words = nullptr;
+    if (!g_shell_parse_argv(g_app_info_get_commandline(info), nullptr, &words, nullptr))
+        return program;
+    const StringList owner(words);
+    for (gchar** word = words + 1; *word; ++word) {
+        const std::string_view text = *word;
+        // The options that take the next word: what to unset, where to start.
+        if ((text == "-u" || text == "-C" || text == "--unset" || text == "--chdir") && word[1]) {
+            ++word;
+            continue;
+        }
+        if (text == "-S" || text.starts_with("--split-string"))
+            return program;
+        if (!text.starts_with("-") && text.find('=') == std::string_view::npos)
+            return foundProgram(*word);
+    }
+    return program;
 }
 
 /// The entry in `file`, read through GIO with our own key file so that the localised

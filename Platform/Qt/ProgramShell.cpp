@@ -2,6 +2,8 @@
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Qt/QtMainQueue.h"
+#include "Platform/Qt/QtWorkspace.h"
+#include "Platform/Qt/X11StartupNotifier.h"
 #include "Platform/Shell/InstanceChannel.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Platform/SystemLog.h"
@@ -49,6 +51,9 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity, Opt
     QCoreApplication::setApplicationName(QString::fromStdString(identity.applicationName));
     m_queue = std::make_shared<QtMainQueue>();
     m_previousQueue = MainQueue::install(m_queue);
+    m_previousWorkspace = Workspace::install(std::make_shared<QtWorkspace>());
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_previousStartupNotifier = DesktopEntryLauncher::installStartupNotifier(X11StartupNotifier::connect());
     m_instance->listen([this](const std::string& message) {
         if (message == kReopenMessage) {
             if (m_reopenHandler)
@@ -63,8 +68,11 @@ ProgramShell::ProgramShell(int& argc, char** argv, const Identity& identity, Opt
 ProgramShell::~ProgramShell()
 {
     m_instance.reset();
-    if (m_queue)
+    if (m_queue) {
+        DesktopEntryLauncher::installStartupNotifier(m_previousStartupNotifier);
+        Workspace::install(m_previousWorkspace);
         MainQueue::install(m_previousQueue);
+    }
 }
 
 void ProgramShell::forward(const std::filesystem::path& folder, const std::string& bundleIdentifier, const Options& options)

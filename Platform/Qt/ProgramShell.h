@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Platform/Desktop/DesktopEntryLauncher.h"
 #include "Platform/Qt/SingleInstance.h"
+#include "Platform/Workspace.h"
 
 #include <chrono>
 #include <functional>
@@ -19,7 +21,9 @@ class MainQueue;
 /// The common start of both programs. It claims the program's single instance first;
 /// a later instance hands its URL arguments to the running one and makes no
 /// application. The first one makes the QApplication with the settings names, installs
-/// the Qt main queue before anything can post, and listens for URLs. Main thread.
+/// the Qt main queue before anything can post and the Qt workspace right after it,
+/// installs the X server's startup notification for the applications it starts, and
+/// listens for URLs. Main thread.
 class ProgramShell final {
 public:
     struct Identity {
@@ -88,6 +92,8 @@ private:
     std::unique_ptr<QApplication> m_application;
     std::shared_ptr<QtMainQueue> m_queue;
     std::shared_ptr<MainQueue> m_previousQueue;
+    std::shared_ptr<Workspace::Implementation> m_previousWorkspace;
+    std::shared_ptr<DesktopEntryLauncher::StartupNotifier> m_previousStartupNotifier;
     SingleInstance::Handler m_handler;
     std::function<void()> m_reopenHandler;
     int m_forwardingStatus = 0;

@@ -1,8 +1,9 @@
 #include "Tessra/Dock/DockTile.h"
 
+#include "Platform/Bundle/PropertyListText.h"
+
 #include <plist/plist.h>
 
-#include <cstdlib>
 #include <string_view>
 
 namespace tessra {
@@ -16,15 +17,10 @@ plist_t item(plist_t dictionary, const char* key)
     return plist_dict_get_item(dictionary, key);
 }
 
+/// The text of a string node; empty for another kind or one holding a NUL byte.
 std::string stringValue(plist_t node)
 {
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
-        return {};
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    std::string value = raw != nullptr ? raw : "";
-    std::free(raw);
-    return value;
+    return PropertyList::stringValue(node).value_or(std::string());
 }
 
 plist_t tileData(const DockTileData& data)

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessra {
 namespace fs = std::filesystem;
@@ -85,8 +86,10 @@ void LauncherControl::ensureLauncherRunning()
     if (*m_launchPending || isLauncherRunning())
         return;
     const fs::path launcher = launcherAppURL();
+    // The bundle's folder alone starts nothing: its executable must be there to run.
+    const fs::path executable = launcherExecutable();
     std::error_code error;
-    if (!fs::exists(launcher, error))
+    if (!fs::is_regular_file(executable, error) || ::access(executable.c_str(), X_OK) != 0)
         return;
 
     *m_launchPending = true;

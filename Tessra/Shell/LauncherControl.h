@@ -48,8 +48,9 @@ public:
     /// Starts the launcher in the background unless one runs, a start is pending, or a stale
     /// one was just asked to quit (it may be gone already, but the new one starts only in a
     /// later call or through the toggle URL); the start runs on a worker and its end
-    /// clears the pending mark through the main queue. A missing launcher or a failed
-    /// start is not reported to the user.
+    /// clears the pending mark through the main queue. A launcher without its executable
+    /// (a regular file it may run) is not started; neither that nor a failed start is
+    /// reported to the user.
     void ensureLauncherRunning();
 
     /// Asks every running launcher to quit; posts nothing when none runs.

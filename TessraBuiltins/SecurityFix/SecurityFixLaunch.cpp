@@ -130,8 +130,14 @@ void offerRepair(const LaunchPointer& launch)
 
 void SecurityFixLaunch::open(const fs::path& bundle, const std::string& displayName, Completion completion)
 {
-    auto launch = std::make_shared<const Launch>(Launch {bundle, displayName, std::move(completion)});
-    WorkerPool::global().submit([launch] {
+    WorkerPool::global().submit([bundle, displayName, completion = std::move(completion)]() mutable {
+        // One object is checked, repaired and opened: the quarantine check follows links
+        // and the removal never does, so a bundle reached through a link is resolved first.
+        std::error_code error;
+        fs::path resolved = fs::canonical(bundle, error);
+        if (error)
+            resolved = bundle;
+        auto launch = std::make_shared<const Launch>(Launch {std::move(resolved), displayName, std::move(completion)});
         bool needsRepair = false;
         try {
             needsRepair = isQuarantined(launch->bundle) || isDamaged(launch->bundle);

@@ -20,7 +20,8 @@ struct SecurityFixLaunch final {
     /// Asks the user and answers once: true repairs, false declines. Called on the main thread.
     using Confirmer = std::function<void(const RepairPrompt&, std::function<void(bool)>)>;
 
-    /// Returns at once. The bundle is checked on the worker pool; a repair is offered
+    /// Returns at once. The bundle is checked on the worker pool (a link resolved first,
+    /// so the folder it leads to is what is checked, repaired and opened); a repair is offered
     /// through the confirmer on the main thread. Declining ends the operation and never
     /// calls `completion`; a failed repair gives its message. Otherwise the application
     /// is opened ("open -a"), and `completion` runs on the main thread with none, or

@@ -7,6 +7,7 @@
 
 #include "Platform/Files/Trash.h"
 #include "Platform/Files/UserFolders.h"
+#include "Platform/SystemLog.h"
 #include "Platform/Workspace.h"
 #include "TessraCore/Foundation/PathComponent.h"
 
@@ -111,6 +112,15 @@ void cleanPath(const fs::path& path, Kind kind, const fs::path& home, RemovalCou
     const fs::path resolved = fs::canonical(path, error);
     if (error || !isCleanable(resolved, home))
         return;
+    // A target that is a link names another place, often a folder of the user's own:
+    // neither it nor its entries are moved. (A final "/" would make the test follow it.)
+    const fs::path normal = path.lexically_normal();
+    const fs::path named = normal.has_filename() ? normal : normal.parent_path();
+    if (fs::is_symlink(named, error)) {
+        writeSystemLog("Storage clean skipped " + path.string() + ": it is a symbolic link to " + resolved.string());
+        ++count.failed;
+        return;
+    }
     if (kind == Kind::developer)
         return moveCounting(resolved, count);
     if (!fs::is_directory(resolved, error))

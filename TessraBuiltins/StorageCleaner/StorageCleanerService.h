@@ -30,7 +30,9 @@ struct StorageCleanerService final {
     /// folder itself; counts items. A path is cleaned only when, with its links
     /// resolved, it lies inside the home folder (not the home folder itself) at least
     /// three levels down, or under "/Library/Logs/"; and no item that is, holds or lies
-    /// inside the data root or the Trash is moved.
+    /// inside the data root or the Trash is moved. A path that is itself a symbolic link
+    /// is skipped, counted as failed and logged; entries that are links go to the Trash
+    /// as links, never followed.
     static RemovalCount clean(const std::vector<CleanerTarget>& targets) noexcept;
 
     /// Empties the Trash through the Finder's script. Throws the tool's start failure

@@ -1,5 +1,7 @@
 #include "Tessra/Pages/Manager/LazyCardGrid.h"
 
+#include "Tessra/Pages/Common/AdaptiveGridLayout.h"
+
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +42,19 @@ void LazyCardGrid::setCount(int count)
     updateCards();
 }
 
+void LazyCardGrid::refreshAt(int index)
+{
+    if (QWidget* card = cardAt(index))
+        m_refresh(card, index);
+}
+
+int LazyCardGrid::columnCount() const noexcept
+{
+    if (m_metrics.minimumColumnWidth > 0)
+        return AdaptiveGridLayout::columnCount(width(), m_metrics.minimumColumnWidth, m_metrics.columnSpacing);
+    return std::max(1, m_metrics.columns);
+}
+
 QWidget* LazyCardGrid::cardAt(int index) const
 {
     const auto found = m_cards.find(index);
@@ -59,6 +74,9 @@ QSize LazyCardGrid::minimumSizeHint() const
 void LazyCardGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A width-following grid changes its rows, and so its height, with its width.
+    if (m_metrics.minimumColumnWidth > 0 && height() != totalHeight())
+        setFixedHeight(totalHeight());
     for (const auto& [index, card] : m_cards)
         card->setGeometry(cardRect(index));
     updateCards();
@@ -73,7 +91,8 @@ bool LazyCardGrid::eventFilter(QObject* watched, QEvent* event)
 
 int LazyCardGrid::rowCount() const noexcept
 {
-    return (m_count + m_metrics.columns - 1) / m_metrics.columns;
+    const int columns = columnCount();
+    return (m_count + columns - 1) / columns;
 }
 
 int LazyCardGrid::totalHeight() const noexcept
@@ -84,7 +103,7 @@ int LazyCardGrid::totalHeight() const noexcept
 
 QRect LazyCardGrid::cardRect(int index) const
 {
-    const int columns = m_metrics.columns;
+    const int columns = columnCount();
     const int width = std::max(0, (this->width() - (columns - 1) * m_metrics.columnSpacing) / columns);
     const int column = index % columns;
     const int row = index / columns;
@@ -114,8 +133,9 @@ std::pair<int, int> LazyCardGrid::wantedRows() const
 void LazyCardGrid::updateCards()
 {
     const auto [firstRow, endRow] = wantedRows();
-    const int first = firstRow * m_metrics.columns;
-    const int end = std::min(m_count, endRow * m_metrics.columns);
+    const int columns = columnCount();
+    const int first = firstRow * columns;
+    const int end = std::min(m_count, endRow * columns);
     for (auto card = m_cards.begin(); card != m_cards.end();) {
         if (card->first >= first && card->first < end) {
             ++card;

@@ -10,7 +10,8 @@ class QScrollArea;
 
 namespace tessra {
 
-/// A grid of equally tall cards in a fixed number of columns that makes a card only
+/// A grid of equally tall cards in a fixed number of columns, or in as many as its width
+/// holds (`Metrics::minimumColumnWidth`), that makes a card only
 /// while its row is within, or one screen beyond, the scroll area's visible part, so a
 /// long list costs no more than the cards on screen. The grid's height is always that
 /// of every row. Cards are widgets made by `make(index)` and brought up to date by
@@ -23,7 +24,11 @@ public:
     using Refresh = std::function<void(QWidget* card, int index)>;
 
     struct Metrics {
+        /// The fixed number of columns; unused when `minimumColumnWidth` is set.
         int columns = 2;
+        /// When above 0, the columns follow the grid's width: as many as fit at this
+        /// width each (`AdaptiveGridLayout::columnCount`).
+        int minimumColumnWidth = 0;
         int cardHeight = 168;
         int columnSpacing = 12;
         int rowSpacing = 12;
@@ -37,6 +42,12 @@ public:
     /// Sets the number of cards; refreshes every card that is built.
     void setCount(int count);
     [[nodiscard]] int count() const noexcept { return m_count; }
+
+    /// Brings the card at `index` up to date when it is built.
+    void refreshAt(int index);
+
+    /// The number of columns at the grid's present width.
+    [[nodiscard]] int columnCount() const noexcept;
 
     /// The card at `index` when it is built, else null.
     [[nodiscard]] QWidget* cardAt(int index) const;

@@ -1,5 +1,6 @@
 #include "Tessra/Pages/Tool/BuiltinToolPages.h"
 
+#include "Tessra/Pages/AppManager/AppManagerPage.h"
 #include "Tessra/Pages/Common/PageRules.h"
 #include "Tessra/Pages/Tool/ToolPlaceholder.h"
 #include "TessraBuiltins/Catalog/AppManagerPlugin.h"
@@ -38,11 +39,13 @@ bool BuiltinToolPages::isTablePage(std::string_view identifier)
     return false;
 }
 
-QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel*, const std::function<void()>&,
-                                    QWidget* parent)
+QWidget* BuiltinToolPages::makePage(std::string_view identifier, TessraAppModel* model, PageToolbar* toolbar,
+                                    const std::function<void()>&, QWidget* parent)
 {
     if (!isTablePage(identifier))
         return nullptr;
+    if (identifier == AppManagerPlugin::pageIdentifier)
+        return new AppManagerPage(model, toolbar, AppManagerCalls::standard(), parent);
     return pendingPage(identifier, parent);
 }
 

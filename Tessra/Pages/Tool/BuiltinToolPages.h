@@ -7,6 +7,7 @@ class QWidget;
 
 namespace tessra {
 
+class PageToolbar;
 class TessraAppModel;
 
 /// The native pages of the built-in tools, by the page identifier of their descriptor.
@@ -21,8 +22,9 @@ public:
     [[nodiscard]] static bool isTablePage(std::string_view identifier);
 
     /// The page of a table identifier, fresh for each call; null for any other identifier.
+    /// The page adds its own controls to the tool page's `toolbar`, which outlives it.
     /// `openStorageCleaner` is for the system information page.
-    [[nodiscard]] static QWidget* makePage(std::string_view identifier, TessraAppModel* model,
+    [[nodiscard]] static QWidget* makePage(std::string_view identifier, TessraAppModel* model, PageToolbar* toolbar,
                                            const std::function<void()>& openStorageCleaner, QWidget* parent);
 
     /// The multi-app plug-in's page, which fills the tool page without padding.

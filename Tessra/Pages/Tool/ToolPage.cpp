@@ -178,7 +178,8 @@ QWidget* ToolPage::makeScroll(const Content& content, QWidget* parent)
 QWidget* ToolPage::makeTablePage(const Content& content, QWidget* parent)
 {
     if (content.builtinPage)
-        return BuiltinToolPages::makePage(*content.builtinPage, m_model, [this] { openStorageCleaner(); }, parent);
+        return BuiltinToolPages::makePage(*content.builtinPage, m_model, m_toolbar, [this] { openStorageCleaner(); },
+                                          parent);
     if (!content.schemaPages.empty()) {
         return new UISchemaView(content.schemaPages, m_pluginID,
                                 [this](const std::string& commandID, std::vector<std::string> arguments,

@@ -3,6 +3,7 @@
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Bundle/PropertyListDocument.h"
 #include "Platform/Files/UserFolders.h"
+#include "TessraBuiltins/BundleInfo.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppScratchFolder.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
@@ -92,19 +93,7 @@ std::optional<fs::path> iconSource(const MultiAppInstance& instance)
     std::error_code error;
     if (instance.customIconPath && fs::is_regular_file(instance.customIconPath->path, error))
         return instance.customIconPath->path;
-    const Json info = Bundle::infoDictionary(instance.applicationPath.path);
-    const auto icon = info.find("CFBundleIconFile");
-    if (icon == info.end() || !icon->is_string())
-        return std::nullopt;
-    std::string name = icon->get<std::string>();
-    if (!name.ends_with(".icns"))
-        name += ".icns";
-    if (!isSafePathComponent(name))
-        return std::nullopt;
-    const fs::path file = instance.applicationPath.path / "Contents/Resources" / name;
-    if (!fs::is_regular_file(file, error))
-        return std::nullopt;
-    return file;
+    return BundleInfo::iconFile(Bundle::infoDictionary(instance.applicationPath.path), instance.applicationPath.path);
 }
 
 void writeMarker(const fs::path& applet, const MultiAppInstance& instance)

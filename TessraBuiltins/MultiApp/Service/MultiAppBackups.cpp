@@ -81,14 +81,6 @@ std::optional<std::string> stringValue(const Json& info, const char* key)
     return it->get<std::string>();
 }
 
-/// Whether the bundle's Info.plist gives exactly this version and build (no build: "").
-bool carriesVersion(const fs::path& bundle, const std::string& version, const std::string& build)
-{
-    const auto info = MultiAppService::readInfoPlist(bundle);
-    return info && stringValue(*info, "CFBundleShortVersionString") == version
-        && stringValue(*info, "CFBundleVersion").value_or("") == build;
-}
-
 void moveNoReplace(const MultiAppService& service, const fs::path& from, const fs::path& to)
 {
     try {
@@ -104,77 +96,24 @@ void moveNoReplace(const MultiAppService& service, const fs::path& from, const f
     }
 }
 
-/// Entries of an instance directory replaced one at a time. Each old entry waits under a
-/// fresh hidden name in the same folder until `commit`; `putBack` undoes every
-/// replacement made so far. A replaced entry is never deleted before `commit`.
-class EntryReplacement final {
-public:
-    using Move = std::function<void(const fs::path&, const fs::path&)>;
-
-    EntryReplacement(fs::path folder, Move move)
-        : m_folder(std::move(folder))
-        , m_move(std::move(move))
-    {
+/// A fresh hidden name beside `entry` for its old content while a restore replaces it.
+fs::path freshAsideName(const fs::path& folder, const std::string& entry)
+{
+    for (;;) {
+        const fs::path aside = folder / ("." + entry + ".replaced-" + Uuid::random().text());
+        if (!entryExists(aside))
+            return aside;
     }
+}
 
-    /// Throws the failed move's error; what it moved so far is remembered for `putBack`.
-    void replace(const std::string& entry, const fs::path& replacement)
-    {
-        Replaced& replaced = m_replaced.emplace_back(Replaced{m_folder / entry, std::nullopt, false});
-        if (entryExists(replaced.target)) {
-            const fs::path aside = freshAsideName(entry);
-            m_move(replaced.target, aside);
-            replaced.aside = aside;
-        }
-        m_move(replacement, replaced.target);
-        replaced.movedIn = true;
-    }
-
-    void commit() noexcept
-    {
-        for (const auto& replaced : m_replaced) {
-            if (replaced.aside)
-                removeEntry(*replaced.aside);
-        }
-        m_replaced.clear();
-    }
-
-    void putBack() noexcept
-    {
-        for (auto it = m_replaced.rbegin(); it != m_replaced.rend(); ++it) {
-            if (it->movedIn)
-                removeEntry(it->target);
-            if (!it->aside)
-                continue;
-            std::error_code error;
-            fs::rename(*it->aside, it->target, error);
-            if (error)
-                writeSystemLog("Restore could not put back " + it->target.string() + ", it is kept as "
-                               + it->aside->string() + ": " + error.message());
-        }
-        m_replaced.clear();
-    }
-
-private:
-    struct Replaced {
-        fs::path target;
-        std::optional<fs::path> aside;
-        bool movedIn = false;
-    };
-
-    [[nodiscard]] fs::path freshAsideName(const std::string& entry) const
-    {
-        for (;;) {
-            const fs::path aside = m_folder / ("." + entry + ".replaced-" + Uuid::random().text());
-            if (!entryExists(aside))
-                return aside;
-        }
-    }
-
-    fs::path m_folder;
-    Move m_move;
-    std::vector<Replaced> m_replaced;
-};
+/// A save time the record cannot already carry, so that finding it there later proves
+/// the restore's save happened.
+MultiAppDate restoreSaveTime(TimePoint now, const MultiAppInstance& instance)
+{
+    const MultiAppDate taken(now);
+    const TimePoint after = instance.updatedAt.time() + std::chrono::seconds{1};
+    return taken > instance.updatedAt ? taken : MultiAppDate(after);
+}
 
 } // namespace
 
@@ -199,36 +138,34 @@ MultiAppBackups::MultiAppBackups(MultiAppService& service, Options options)
 {
 }
 
-bool MultiAppBackups::hasRunningProcess(const MultiAppService& service, const MultiAppInstance& instance)
-{
-    const auto& isRunning = service.functions().isRunning;
-    return !isRunning || isRunning(instance);
-}
-
-fs::path MultiAppBackups::makeBackupFolder(const fs::path& parent, TimePoint time) const
+MultiAppBackups::BackupFolder MultiAppBackups::makeBackupFolder(const fs::path& parent, TimePoint time) const
 {
     fs::create_directories(parent);
     const std::string stamp = localStamp(time);
-    fs::path folder = parent / stamp;
-    // Made exclusively: a name that another backup holds is never taken over, so the
-    // clean-up of a failed backup only ever removes its own folder.
+    std::string name = stamp;
+    // Made exclusively: a name that another backup holds, or is still filling, is never
+    // taken over, so the clean-up of a failed backup only ever removes its own folder.
     for (int attempt = 0; attempt <= kSuffixAttempts; ++attempt) {
-        if (::mkdir(folder.c_str(), 0777) == 0)
-            return folder;
-        if (errno != EEXIST)
-            throw fs::filesystem_error("create directory", folder, std::error_code(errno, std::generic_category()));
-        folder = parent / (stamp + "-" + m_options.drawSuffix());
+        const BackupFolder made{parent / name, parent / ("." + name + ".partial")};
+        if (!entryExists(made.folder)) {
+            if (::mkdir(made.partial.c_str(), 0777) == 0)
+                return made;
+            if (errno != EEXIST)
+                throw fs::filesystem_error("create directory", made.partial,
+                                           std::error_code(errno, std::generic_category()));
+        }
+        name = stamp + "-" + m_options.drawSuffix();
     }
-    throw fs::filesystem_error("create directory", folder, std::make_error_code(std::errc::file_exists));
+    throw fs::filesystem_error("create directory", parent / name, std::make_error_code(std::errc::file_exists));
 }
 
 MultiAppBackupRecord MultiAppBackups::backup(const MultiAppInstance& instance, const std::optional<fs::path>& destination,
                                              bool includeData)
 {
     const fs::path base = destination ? *destination : m_service.storageDirectory() / "Backups";
-    fs::path folder;
+    BackupFolder made;
     try {
-        folder = makeBackupFolder(base / instance.id.text(), m_options.now());
+        made = makeBackupFolder(base / instance.id.text(), m_options.now());
     } catch (...) {
         rethrowAsBackupFailure();
     }
@@ -237,28 +174,42 @@ MultiAppBackupRecord MultiAppBackups::backup(const MultiAppInstance& instance, c
         const fs::path& instanceDirectory = instance.instanceDirectory.path;
         for (const auto& entry : contentEntries(includeData)) {
             if (entryExists(instanceDirectory / entry))
-                m_options.copy(instanceDirectory / entry, folder / entry);
+                m_options.copy(instanceDirectory / entry, made.partial / entry);
         }
-        record = MultiAppBackupRecord{Uuid::random(), instance.id, instance.name, FileUrl{folder, true},
+        m_service.reached("backup.copied");
+        record = MultiAppBackupRecord{Uuid::random(), instance.id, instance.name, FileUrl{made.folder, true},
                                       instance.version, instance.buildVersion, includeData,
-                                      MultiAppShell::directorySize(folder), m_options.now()};
+                                      MultiAppShell::directorySize(made.partial), m_options.now()};
         try {
-            JSONCoding::write(record, folder / "manifest.json", true);
+            JSONCoding::write(record, made.partial / "manifest.json", true);
         } catch (const std::exception&) {
             // The record in backups.json is what is read; the manifest only describes the folder.
         }
-        m_service.store().appendBackup(record);
+        // Under its name only when complete: a folder cut off half-way stays hidden and
+        // is never recorded.
+        renameNoReplace(made.partial, made.folder);
+        m_service.reached("backup.renamed");
+        try {
+            m_service.store().appendBackup(record);
+        } catch (...) {
+            removeEntry(made.folder);
+            throw;
+        }
     } catch (...) {
-        removeEntry(folder);
+        removeEntry(made.partial);
         rethrowAsBackupFailure();
     }
-    m_service.store().appendLog("备份实例 " + instance.name + " → " + folder.string());
+    m_service.store().appendLog("备份实例 " + instance.name + " → " + made.folder.string());
     return record;
 }
 
 MultiAppBackupRecord MultiAppBackups::backupInstance(const Uuid& instanceID, const std::optional<fs::path>& destination,
                                                      bool includeData)
 {
+    (void)m_service.instance(instanceID);
+    // The instance's lock keeps its files still while they are copied, and tells the
+    // start-up repair that the hidden folder being filled is not a leftover.
+    const MultiAppInstanceLock lock = m_service.lockInstance(instanceID);
     return backup(m_service.instance(instanceID), destination, includeData);
 }
 
@@ -278,21 +229,66 @@ bool MultiAppBackups::repairCurrent(const MultiAppInstance& instance, const Mult
     const auto current = MultiAppService::currentVersionDirectory(directory);
     if (!current)
         return false;
-    const fs::path bundle = bundleName(instance);
-    const auto versions = MultiAppService::versionDirectories(instance);
-    if (!carriesVersion(*current / bundle, record.version, record.buildVersion)) {
-        const auto match = std::ranges::find_if(versions, [&](const fs::path& folder) {
-            return carriesVersion(folder / bundle, record.version, record.buildVersion);
-        });
-        if (match != versions.end()) {
+    const bool carries = MultiAppService::isCompleteVersionFolder(instance, *current)
+                      && MultiAppService::carriesVersion(*current / bundleName(instance), record.version,
+                                                         record.buildVersion);
+    if (!carries) {
+        const auto match = MultiAppService::versionFolderCarrying(instance, record.version, record.buildVersion);
+        if (match && MultiAppService::standardizedPath(*match) != *current) {
             MultiAppService::switchCurrent(*match, directory);
             return true;
         }
     }
-    if (entryExists(*current) || versions.empty())
+    if (entryExists(*current))
         return false;
-    MultiAppService::switchCurrent(versions.front(), directory);
-    return true;
+    // Current names nothing: the newest complete version, never an empty or broken one.
+    for (const auto& folder : MultiAppService::versionDirectories(instance)) {
+        if (MultiAppService::isCompleteVersionFolder(instance, folder)) {
+            MultiAppService::switchCurrent(folder, directory);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MultiAppBackups::undoRestore(const MultiAppRestoreJournal& journal) noexcept
+{
+    const fs::path& directory = journal.instanceDirectory;
+    for (auto it = journal.replacements.rbegin(); it != journal.replacements.rend(); ++it) {
+        const fs::path target = directory / it->entry;
+        if (it->aside && entryExists(*it->aside)) {
+            // What stands at the entry's name is the backup's copy, whole or in part.
+            removeEntry(target);
+            std::error_code error;
+            fs::rename(*it->aside, target, error);
+            if (error)
+                writeSystemLog("Restore could not put back " + target.string() + ", it is kept as "
+                               + it->aside->string() + ": " + error.message());
+        } else if (!it->aside) {
+            // The entry did not exist before the restore: whatever stands there was moved in.
+            removeEntry(target);
+        }
+    }
+    const auto current = MultiAppService::currentVersionDirectory(directory);
+    if (journal.previousCurrent && current != MultiAppService::standardizedPath(*journal.previousCurrent)) {
+        try {
+            MultiAppService::switchCurrent(*journal.previousCurrent, directory);
+        } catch (const std::exception& error) {
+            writeSystemLog("Restore could not point Current back at " + journal.previousCurrent->string() + ": "
+                           + error.what());
+        }
+    }
+    removeEntry(journal.staging);
+}
+
+void MultiAppBackups::finishRestore(const MultiAppRestoreJournal& journal) const noexcept
+{
+    for (const auto& replacement : journal.replacements) {
+        if (replacement.aside)
+            removeEntry(*replacement.aside);
+    }
+    m_service.reached("restore.removedAsides");
+    removeEntry(journal.staging);
 }
 
 MultiAppRestoreResult MultiAppBackups::restoreBackup(const Uuid& backupID, bool restoreData, bool dryRun)
@@ -306,7 +302,7 @@ MultiAppRestoreResult MultiAppBackups::restoreBackup(const Uuid& backupID, bool 
     if (!entryExists(backupFolder))
         throw MultiAppError::backupFailed("备份目录不存在：" + backupFolder.string());
     MultiAppInstance instance = m_service.instance(record.instanceID);
-    if (hasRunningProcess(m_service, instance))
+    if (m_service.isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先停止后再恢复。");
     if (restoreData && !record.includesData)
         throw MultiAppError::backupFailed("该备份未包含用户数据，不能恢复数据。");
@@ -314,48 +310,62 @@ MultiAppRestoreResult MultiAppBackups::restoreBackup(const Uuid& backupID, bool 
     if (dryRun)
         return result;
 
-    const MultiAppInstanceLock lock(m_service.storageDirectory(), instance.id);
+    const MultiAppInstanceLock lock = m_service.lockInstance(instance.id);
     instance = m_service.instance(instance.id);
-    const MultiAppBackupRecord safety = backup(instance, std::nullopt, true);
-
     const fs::path& directory = instance.instanceDirectory.path;
-    const fs::path staging = m_service.storageDirectory() / "Staging" / ("restore-" + Uuid::random().text());
-    const auto previousCurrent = MultiAppService::currentVersionDirectory(directory);
-    EntryReplacement replacement(directory, m_options.move);
-    bool switched = false;
+    // With data exactly when there is data: a safety backup that says so holds it.
+    const MultiAppBackupRecord safety = backup(instance, std::nullopt, entryExists(directory / kDataEntry));
+
+    MultiAppRestoreJournal journal;
+    journal.instanceID = instance.id;
+    journal.instanceDirectory = directory;
+    journal.staging = m_service.storageDirectory() / "Staging" / ("restore-" + Uuid::random().text());
+    journal.previousCurrent = MultiAppService::currentVersionDirectory(directory);
+    for (const auto& entry : contentEntries(restoreData)) {
+        if (entryExists(backupFolder / entry))
+            journal.replacements.push_back(
+                {entry, entryExists(directory / entry) ? std::optional(freshAsideName(directory, entry)) : std::nullopt});
+    }
+    journal.updatedAt = restoreSaveTime(m_options.now(), instance);
     try {
-        fs::create_directories(staging);
-        const auto entries = contentEntries(restoreData);
-        for (const auto& entry : entries) {
-            if (entryExists(backupFolder / entry))
-                m_options.copy(backupFolder / entry, staging / entry);
-        }
-        for (const auto& entry : entries) {
-            if (entryExists(staging / entry))
-                replacement.replace(entry, staging / entry);
-        }
-        switched = repairCurrent(instance, record);
-        MultiAppInstance restored = instance;
-        restored.version = record.version;
-        restored.buildVersion = record.buildVersion;
-        restored.updateState = MultiAppInstanceUpdateState::upToDate;
-        restored.updatedAt = m_options.now();
-        m_service.store().upsertInstance(restored);
-    } catch (...) {
-        if (switched && previousCurrent) {
-            try {
-                MultiAppService::switchCurrent(*previousCurrent, directory);
-            } catch (const std::exception& error) {
-                writeSystemLog("Restore could not point Current back at " + previousCurrent->string() + ": "
-                               + error.what());
+        fs::create_directories(journal.staging);
+        journal.write();
+        m_service.reached("restore.wroteJournal");
+        for (const auto& replacement : journal.replacements)
+            m_options.copy(backupFolder / replacement.entry, journal.staging / replacement.entry);
+        m_service.reached("restore.copied");
+        bool currentChecked = false;
+        for (const auto& replacement : journal.replacements) {
+            const fs::path target = directory / replacement.entry;
+            if (replacement.aside) {
+                m_options.move(target, *replacement.aside);
+                m_service.reached("restore.movedAside." + replacement.entry);
+            }
+            m_options.move(journal.staging / replacement.entry, target);
+            m_service.reached("restore.movedIn." + replacement.entry);
+            if (replacement.entry == kContentEntries.front()) {
+                // Current follows the restored versions at once, never naming a folder gone.
+                (void)repairCurrent(instance, record);
+                m_service.reached("restore.switchedCurrent");
+                currentChecked = true;
             }
         }
-        replacement.putBack();
-        removeEntry(staging);
+        if (!currentChecked)
+            (void)repairCurrent(instance, record);
+        const bool saved = m_service.store().updateInstance(instance.id, [&](MultiAppInstance& stored) {
+            stored.version = record.version;
+            stored.buildVersion = record.buildVersion;
+            stored.updateState = MultiAppInstanceUpdateState::upToDate;
+            stored.updatedAt = journal.updatedAt;
+        });
+        if (!saved)
+            throw MultiAppError::notFound("实例 " + instance.id.text());
+        m_service.reached("restore.savedRecord");
+    } catch (...) {
+        undoRestore(journal);
         rethrowAsBackupFailure();
     }
-    replacement.commit();
-    removeEntry(staging);
+    finishRestore(journal);
     m_service.store().appendLog("恢复实例 " + instance.name + " 到备份 " + record.id.text());
     result.instanceName = instance.name;
     result.safetyBackupPath = safety.path;
@@ -367,19 +377,26 @@ MultiAppUpdateRecord MultiAppBackups::rollbackInstance(const Uuid& instanceID)
     MultiAppInstance instance = m_service.instance(instanceID);
     if (instance.engine != MultiAppEngine::clone)
         throw MultiAppError::incompatible(std::string(localizedName(instance.engine)) + " 引擎没有可回滚的应用版本。");
-    if (hasRunningProcess(m_service, instance))
+    if (m_service.isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先退出后再回滚。");
-    const MultiAppInstanceLock lock(m_service.storageDirectory(), instanceID);
+    const MultiAppInstanceLock lock = m_service.lockInstance(instanceID);
     instance = m_service.instance(instanceID);
 
     const fs::path& directory = instance.instanceDirectory.path;
     const auto current = MultiAppService::currentVersionDirectory(directory);
-    const auto versions = MultiAppService::versionDirectories(instance);
-    const auto chosen = std::ranges::find_if(versions, [&](const fs::path& folder) {
-        return !current || MultiAppService::standardizedPath(folder) != MultiAppService::standardizedPath(*current);
+    auto versions = MultiAppService::versionDirectories(instance);
+    std::erase_if(versions, [&](const fs::path& folder) {
+        return current && MultiAppService::standardizedPath(folder) == MultiAppService::standardizedPath(*current);
     });
-    if (chosen == versions.end())
+    if (versions.empty())
         throw MultiAppError::rollbackFailed("没有可回滚的旧版本。");
+    // An empty or half-made folder is passed over for the newest complete one.
+    const auto complete = std::ranges::find_if(versions, [&](const fs::path& folder) {
+        return MultiAppService::isCompleteVersionFolder(instance, folder);
+    });
+    if (complete == versions.end())
+        throw MultiAppError::rollbackFailed("旧版本应用结构不完整，无法回滚。");
+    const auto chosen = complete;
     const auto info = MultiAppService::readInfoPlist(*chosen / bundleName(instance));
     const auto version = info ? stringValue(*info, "CFBundleShortVersionString") : std::nullopt;
     if (!version)
@@ -388,6 +405,7 @@ MultiAppUpdateRecord MultiAppBackups::rollbackInstance(const Uuid& instanceID)
     const std::string oldVersion = instance.version;
     const std::string oldBuild = instance.buildVersion;
     MultiAppService::switchCurrent(*chosen, directory);
+    m_service.reached("rollback.switchedCurrent");
     instance.version = *version;
     instance.buildVersion = stringValue(*info, "CFBundleVersion").value_or("");
     if (const auto identifier = stringValue(*info, "CFBundleIdentifier"); identifier && !identifier->empty())
@@ -408,6 +426,7 @@ MultiAppUpdateRecord MultiAppBackups::rollbackInstance(const Uuid& instanceID)
         }
         throw;
     }
+    m_service.reached("rollback.savedRecord");
 
     const MultiAppUpdateRecord update{Uuid::random(), instance.id, oldVersion, instance.version, oldBuild,
                                       instance.buildVersion, MultiAppInstanceUpdateState::rolledBack, std::nullopt,

@@ -5,6 +5,7 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstanceUpdatePolicy.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppRestoreResult.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppUpdateRecord.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppRestoreJournal.h"
 #include "TessraCore/Foundation/ISO8601.h"
 #include "TessraCore/Foundation/Uuid.h"
 
@@ -21,7 +22,8 @@ class MultiAppService;
 /// Backups of instances into `Backups/<instance UUID>/<yyyyMMdd-HHmmss>/` with a
 /// manifest, their listing, restore after a safety backup, rollback of a clone to an
 /// older version folder, and the update policy. Synchronous; copies may run tools for
-/// up to 20 s per folder. Restore and rollback hold the instance's lock for their run.
+/// up to 20 s per folder. Restore, rollback and a backup of an instance by its id hold
+/// the instance's lock for their run.
 class MultiAppBackups final {
 public:
     /// The clock, the name suffixes and the file operations, replaceable for tests.
@@ -43,9 +45,10 @@ public:
     MultiAppBackups(MultiAppService& service, Options options);
 
     /// Copies `Versions`, `Metadata`, `Config` (and `Data` with `includeData`) of the
-    /// instance directory into a new backup folder below `destination` (default the data
-    /// directory's `Backups`), writes `manifest.json` and records it. Throws
-    /// `MultiAppError` (backupFailed for file errors); a failure leaves no folder.
+    /// instance directory into a hidden `.<name>.partial` folder below `destination`
+    /// (default the data directory's `Backups`), writes `manifest.json`, renames the folder
+    /// to its name and only then records it. Throws `MultiAppError` (backupFailed for file
+    /// errors); a failure leaves no folder.
     MultiAppBackupRecord backup(const MultiAppInstance& instance, const std::optional<std::filesystem::path>& destination,
                                 bool includeData);
     /// Looks the instance up, then `backup`.
@@ -54,23 +57,31 @@ public:
     /// Newest first; only that instance's when an id is given.
     [[nodiscard]] static std::vector<MultiAppBackupRecord> backups(const MultiAppService& service,
                                                                   const std::optional<Uuid>& instanceID);
-    /// Puts the backup's folders back after a safety backup with data. Every replaced
-    /// entry waits under a hidden name until all are in place and the record is saved; a
-    /// failure puts them all back. Throws `MultiAppError`.
+    /// Puts the backup's folders back after a safety backup (with the data, when there is
+    /// any). A journal in the work folder names every hidden name a replaced entry waits
+    /// under until the record is saved; a failure, or the repair after a crash, puts them
+    /// all back. Throws `MultiAppError`.
     MultiAppRestoreResult restoreBackup(const Uuid& backupID, bool restoreData, bool dryRun);
-    /// Points a clone's `Current` at the newest version folder it does not name now.
+    /// Points a clone's `Current` at the newest complete version folder it does not name now.
     /// Throws `MultiAppError`, or the file error of the switch or the record's save.
     MultiAppUpdateRecord rollbackInstance(const Uuid& instanceID);
     /// Without an id: the default policy and every instance's; with one: that instance's.
     /// Throws the store's write error.
     void setUpdatePolicy(MultiAppInstanceUpdatePolicy policy, const std::optional<Uuid>& instanceID);
 
-    /// Whether a process of the instance runs, as the service's functions find it; an
-    /// instance counts as running when the service has no way to look.
-    [[nodiscard]] static bool hasRunningProcess(const MultiAppService& service, const MultiAppInstance& instance);
+    /// Undoes an unsaved restore from its journal: each moved-in entry goes, each aside
+    /// goes back, `Current` names what it named before, the work folder goes. Never throws.
+    static void undoRestore(const MultiAppRestoreJournal& journal) noexcept;
+    /// Finishes a saved restore: the asides go, then the work folder with the journal.
+    void finishRestore(const MultiAppRestoreJournal& journal) const noexcept;
 
 private:
-    [[nodiscard]] std::filesystem::path makeBackupFolder(const std::filesystem::path& parent, TimePoint time) const;
+    struct BackupFolder {
+        std::filesystem::path folder;
+        std::filesystem::path partial;
+    };
+    /// Picks a free name and makes its hidden `.<name>.partial` folder exclusively.
+    [[nodiscard]] BackupFolder makeBackupFolder(const std::filesystem::path& parent, TimePoint time) const;
     /// Switches `Current` after a restore when the version it names is not the backup's,
     /// or is gone; true when it switched.
     bool repairCurrent(const MultiAppInstance& instance, const MultiAppBackupRecord& record) const;

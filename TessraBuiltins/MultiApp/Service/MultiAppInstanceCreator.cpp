@@ -4,6 +4,7 @@
 #include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppShell.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppProcessManager.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppServiceTask.h"
@@ -178,6 +179,17 @@ int isolationLevel(MultiAppEngine engine)
     return 0;
 }
 
+} // namespace
+
+/// Lets go of a failed creation's lock and removes its file: no instance keeps it.
+void MultiAppInstanceCreator::forgetLock(std::optional<MultiAppInstanceLock>& lock, const Uuid& id) const noexcept
+{
+    lock.reset();
+    MultiAppInstanceLock::removeLockFile(m_service.storageDirectory(), id);
+}
+
+namespace {
+
 /// Creation's own checks of the re-signed copy, after the identity engine's.
 void checkCopy(const fs::path& copy, const std::string& instanceBundleIdentifier)
 {
@@ -276,6 +288,9 @@ MultiAppCreatePlan MultiAppInstanceCreator::plan(const MultiAppApplication& appl
 MultiAppInstance MultiAppInstanceCreator::create(const MultiAppCreatePlan& plan, const std::optional<fs::path>& iconSource)
 {
     MultiAppStore& store = m_service.store();
+    // Held for the whole run: an instance folder without a record whose lock is taken is
+    // one being made, which the start-up repair leaves alone.
+    std::optional<MultiAppInstanceLock> lock(std::in_place, m_service.storageDirectory(), plan.instanceID);
     if (store.instance(plan.instanceID))
         throw MultiAppError::operationFailed("实例 " + plan.instanceID.text() + " 已存在。");
 
@@ -351,9 +366,11 @@ MultiAppInstance MultiAppInstanceCreator::create(const MultiAppCreatePlan& plan,
         store.upsertInstance(instance);
     } catch (const MultiAppError&) {
         made.removeAll();
+        forgetLock(lock, plan.instanceID);
         throw;
     } catch (const std::exception& error) {
         made.removeAll();
+        forgetLock(lock, plan.instanceID);
         throw MultiAppError::operationFailed(error.what());
     }
 

@@ -6,6 +6,7 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppCreatePlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppEngine.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraCore/Foundation/Uuid.h"
 
 #include <filesystem>
@@ -44,6 +45,8 @@ public:
                                                                     const ToolPaths& tools) noexcept;
 
 private:
+    void forgetLock(std::optional<MultiAppInstanceLock>& lock, const Uuid& id) const noexcept;
+
     MultiAppService& m_service;
 };
 

@@ -23,6 +23,22 @@ fs::path MultiAppInstanceLock::lockFile(const fs::path& storageDirectory, const 
     return storageDirectory / "Staging" / ("." + instanceID.text() + ".lock");
 }
 
+std::optional<MultiAppInstanceLock> MultiAppInstanceLock::tryLock(const fs::path& storageDirectory,
+                                                                 const Uuid& instanceID) noexcept
+{
+    try {
+        return MultiAppInstanceLock(storageDirectory, instanceID);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void MultiAppInstanceLock::removeLockFile(const fs::path& storageDirectory, const Uuid& instanceID) noexcept
+{
+    std::error_code ignored;
+    fs::remove(lockFile(storageDirectory, instanceID), ignored);
+}
+
 MultiAppInstanceLock::MultiAppInstanceLock(const fs::path& storageDirectory, const Uuid& instanceID)
 {
     const fs::path file = lockFile(storageDirectory, instanceID);

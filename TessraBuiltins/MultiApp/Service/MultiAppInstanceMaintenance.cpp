@@ -1,9 +1,9 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceMaintenance.h"
 
 #include "Platform/Files/SafePathComponent.h"
+#include "Platform/NoReplaceRename.h"
 #include "TessraBuiltins/MultiApp/Identity/MultiAppEntries.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
-#include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/UnicodeText.h"
@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using MultiAppEntries::entryExists;
 using MultiAppEntries::removeEntry;
 
 constexpr std::string_view kContainersMark = "/Library/Containers/";
@@ -30,12 +31,10 @@ bool liesInside(const fs::path& path, const fs::path& folder)
     return text.size() > prefix.size() && text.starts_with(prefix);
 }
 
-/// The instance's own folder: a real directory, not a link, named by the instance's UUID.
-bool isOwnInstanceDirectory(const fs::path& directory, const Uuid& id)
+/// The hidden name an instance folder waits under while its removal deletes it.
+fs::path removalAside(const fs::path& directory, const Uuid& id)
 {
-    std::error_code error;
-    const auto status = fs::symlink_status(directory, error);
-    return !error && fs::is_directory(status) && directory.filename() == id.text();
+    return directory.parent_path() / ("." + id.text() + ".removing");
 }
 
 /// The resources in text order (code points of the canonical form), each once.
@@ -91,17 +90,31 @@ void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, 
     MultiAppStore& store = m_service.store();
     const fs::path directory = MultiAppService::standardizedPath(instance.instanceDirectory.path);
     const fs::path data = MultiAppService::standardizedPath(instance.dataPath.path);
-    if (!isOwnInstanceDirectory(directory, instance.id)) {
+    // The folder is first renamed aside in one step, so it is there whole or not at all
+    // under its own name; a removal cut off later finds and deletes the aside.
+    const fs::path aside = removalAside(directory, instance.id);
+    if (!keepData && !entryExists(directory)) {
+        removeEntry(aside);
+    } else if (!MultiAppService::isOwnInstanceDirectory(directory, instance.id)) {
         store.appendLog("跳过删除 " + directory.string() + "：不是该实例自己的目录");
     } else if (!keepData) {
-        removeEntry(directory);
+        removeEntry(aside);
+        try {
+            renameNoReplace(directory, aside);
+            m_service.reached("remove.movedAside");
+            removeEntry(aside);
+        } catch (const fs::filesystem_error&) {
+            removeEntry(directory);
+        }
     } else if (liesInside(data, directory)) {
         std::error_code error;
         for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
             const fs::path path = MultiAppService::standardizedPath(entry->path());
             // The data folder stays, and so does every folder on the way to it.
-            if (path != data && !liesInside(data, path))
+            if (path != data && !liesInside(data, path)) {
                 removeEntry(path);
+                m_service.reached("remove.removedEntry");
+            }
         }
     }
     if (keepData || data.string().find(kContainersMark) == std::string::npos || liesInside(data, directory) || data == directory)
@@ -117,16 +130,43 @@ void MultiAppInstanceMaintenance::removeFiles(const MultiAppInstance& instance, 
 void MultiAppInstanceMaintenance::removeInstance(const Uuid& id, bool backupFirst, bool keepData)
 {
     MultiAppInstance instance = m_service.instance(id);
-    if (MultiAppBackups::hasRunningProcess(m_service, instance))
+    if (m_service.isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先停止后再删除。");
-    const MultiAppInstanceLock lock(m_service.storageDirectory(), id);
-    instance = m_service.instance(id);
-    if (backupFirst)
-        (void)m_service.backup(instance, std::nullopt, true);
+    {
+        const MultiAppInstanceLock lock = m_service.lockInstance(id);
+        instance = m_service.instance(id);
+        if (backupFirst)
+            (void)m_service.backup(instance, std::nullopt, true);
+        const MultiAppRemovalJournal journal{instance, keepData};
+        try {
+            journal.write(m_service.storageDirectory());
+        } catch (const std::exception& error) {
+            journal.remove(m_service.storageDirectory());
+            throw MultiAppError::operationFailed(error.what());
+        }
+        m_service.reached("remove.wroteJournal");
+        try {
+            m_service.store().removeInstance(id);
+        } catch (...) {
+            // The instance stays as it was: nothing may finish this removal later.
+            journal.remove(m_service.storageDirectory());
+            throw;
+        }
+        m_service.reached("remove.savedRecord");
+        finishRemoval(journal);
+    }
+    MultiAppInstanceLock::removeLockFile(m_service.storageDirectory(), id);
+}
 
-    removeFiles(instance, keepData);
+void MultiAppInstanceMaintenance::finishRemoval(const MultiAppRemovalJournal& journal)
+{
+    const MultiAppInstance& instance = journal.instance;
+    const Uuid& id = instance.id;
     MultiAppStore& store = m_service.store();
-    store.removeInstance(id);
+    if (store.instance(id))
+        store.removeInstance(id);
+    removeFiles(instance, journal.keepData);
+    m_service.reached("remove.deletedFiles");
     try {
         if (m_service.functions().removeApplet)
             m_service.functions().removeApplet(id);
@@ -134,16 +174,17 @@ void MultiAppInstanceMaintenance::removeInstance(const Uuid& id, bool backupFirs
         // A leftover applet does not bring the instance back.
     }
     std::string line = "删除实例 " + instance.name + "（" + id.text() + "）";
-    if (keepData)
+    if (journal.keepData)
         line += "，保留数据：" + instance.dataPath.path.string();
     store.appendLog(line);
     const MultiAppDate now = MultiAppDate::now();
     try {
         store.upsertTask(MultiAppTaskRecord{Uuid::random(), "remove", "service", id.text(), MultiAppTaskStatus::completed,
-                                            1.0, "已删除 " + instance.name + (keepData ? "，数据已保留" : ""), now, now,
-                                            now});
+                                            1.0, "已删除 " + instance.name + (journal.keepData ? "，数据已保留" : ""), now,
+                                            now, now});
     } catch (const std::exception&) {
     }
+    journal.remove(m_service.storageDirectory());
 }
 
 MultiAppIsolationComparison MultiAppInstanceMaintenance::compareIsolation(const MultiAppService& service,

@@ -5,6 +5,7 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppIsolationComparison.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppTaskRecord.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppUpdateRecord.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppRemovalJournal.h"
 #include "TessraCore/Foundation/Uuid.h"
 
 #include <optional>
@@ -27,10 +28,15 @@ public:
                                                                  const MultiAppApplication& application);
     /// Trims the name; throws `MultiAppError` (invalidArguments, notFound) or the store's error.
     MultiAppInstance renameInstance(const Uuid& id, std::string_view newName);
-    /// Refuses a running instance; optionally backs it up first; removes its files (all but
-    /// its data with `keepData`), its record and its applet, under the instance's lock.
-    /// Only the instance's own folder and its own container folder are ever deleted.
+    /// Refuses a running instance; optionally backs it up first; then, under the instance's
+    /// lock, writes a removal journal, removes the record, and only then its files (all but
+    /// its data with `keepData`), its applet and the journal; the lock file goes last. Only
+    /// the instance's own folder and its own container folder are ever deleted.
     void removeInstance(const Uuid& id, bool backupFirst, bool keepData);
+    /// Carries out a journal's removal from wherever it stopped: the record (when it is
+    /// still there), the files, the applet, the log line and task, then the journal. The
+    /// caller holds the instance's lock. Throws the store's error when the record stays.
+    void finishRemoval(const MultiAppRemovalJournal& journal);
     [[nodiscard]] static MultiAppIsolationComparison compareIsolation(const MultiAppService& service, const Uuid& firstID,
                                                                       const Uuid& secondID);
     /// Newest first; equal times keep the file's order.

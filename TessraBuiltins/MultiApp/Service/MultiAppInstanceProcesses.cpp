@@ -76,7 +76,7 @@ MultiAppStopResult MultiAppInstanceProcesses::stop(const Uuid& id)
 
 bool MultiAppInstanceProcesses::isRunning(const MultiAppInstance& instance) const
 {
-    return !m_processes.processes(instance).empty();
+    return m_service.isRunning(instance);
 }
 
 MultiAppStatusSnapshot MultiAppInstanceProcesses::status() const

@@ -19,10 +19,12 @@
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceProcesses.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppBackups.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppInstanceMaintenance.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppRepair.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Foundation/UnicodeText.h"
+#include "TessraCore/Package/Hashing.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -55,6 +58,20 @@ fs::path standardized(const fs::path& path)
     if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
         normal = normal.parent_path();
     return normal;
+}
+
+/// The bundle's file name that every version folder of the clone holds ("Foo.app").
+fs::path bundleFileName(const MultiAppInstance& instance)
+{
+    return standardized(instance.applicationPath.path).filename();
+}
+
+std::optional<std::string> stringField(const Json& info, const char* key)
+{
+    const auto it = info.find(key);
+    if (it == info.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
 }
 
 const NaturalOrder& naturalOrder()
@@ -110,6 +127,23 @@ DoctorCheck writableCheck(const MultiAppStore& store)
     return check;
 }
 
+/// Version folder names stay well within a file name's 255 bytes.
+constexpr std::size_t kMaximumVersionNameBytes = 100;
+constexpr std::size_t kVersionDigestDigits = 8;
+
+/// `name` when it fits the limit; else its start, cut at a UTF-8 boundary, then "-" and
+/// the first digits of the SHA-256 of `whole`, so two long versions never share a folder.
+std::string withinNameLimit(std::string name, const std::string& whole)
+{
+    if (name.size() <= kMaximumVersionNameBytes)
+        return name;
+    std::size_t cut = kMaximumVersionNameBytes - 1 - kVersionDigestDigits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+        --cut;
+    name.resize(cut);
+    return name + "-" + Hashing::sha256Hex(whole).substr(0, kVersionDigestDigits);
+}
+
 } // namespace
 
 MultiAppService::Functions MultiAppService::Functions::standard(const ToolPaths& paths)
@@ -149,6 +183,7 @@ MultiAppService::MultiAppService(const fs::path& storageDirectory)
 MultiAppService::MultiAppService(const PluginPaths& paths)
     : MultiAppService(paths.dataDirectory(kPluginID))
 {
+    MultiAppRepair::startOnce(storageDirectory());
 }
 
 MultiAppService::MultiAppService(const fs::path& storageDirectory, Functions functions, ToolPaths tools)
@@ -394,7 +429,7 @@ std::string MultiAppService::versionDirectoryName(std::string_view version, std:
             break;
         c = '-';
     }
-    return name;
+    return withinNameLimit(std::move(name), build.empty() ? std::string(version) : std::string(version) + "-" + std::string(build));
 }
 
 void MultiAppService::copyApplication(const fs::path& source, const fs::path& destination) const
@@ -490,15 +525,68 @@ void MultiAppService::pruneVersions(const MultiAppInstance& instance, int keep) 
     try {
         const auto kept = static_cast<std::size_t>(keep >= kFewestChosenVersions ? keep : kMinimumKeptVersions);
         const auto folders = versionDirectories(instance);
-        const auto current = currentVersionDirectory(instance.instanceDirectory.path);
+        std::set<fs::path> protectedFolders;
+        if (const auto current = currentVersionDirectory(instance.instanceDirectory.path))
+            protectedFolders.insert(*current);
+        // The record's version and the newest complete folder older than it, which is
+        // what a rollback goes back to, stay even when newer folders outnumber them.
+        const auto recorded = std::ranges::find_if(folders, [&](const fs::path& folder) {
+            return isCompleteVersionFolder(instance, folder)
+                && carriesVersion(folder / bundleFileName(instance), instance.version, instance.buildVersion);
+        });
+        if (recorded != folders.end()) {
+            protectedFolders.insert(standardized(*recorded));
+            const auto older = std::find_if(std::next(recorded), folders.end(), [&](const fs::path& folder) {
+                return isCompleteVersionFolder(instance, folder);
+            });
+            if (older != folders.end())
+                protectedFolders.insert(standardized(*older));
+        }
         for (std::size_t index = kept; index < folders.size(); ++index) {
-            if (current && standardized(folders[index]) == *current)
-                continue;
-            removeEntry(folders[index]);
+            if (!protectedFolders.contains(standardized(folders[index])))
+                removeEntry(folders[index]);
         }
     } catch (...) {
         // Pruning only frees space: what cannot go stays.
     }
+}
+
+bool MultiAppService::carriesVersion(const fs::path& bundle, const std::string& version, const std::string& build) noexcept
+{
+    try {
+        const auto info = readInfoPlist(bundle);
+        return info && stringField(*info, "CFBundleShortVersionString") == version
+            && stringField(*info, "CFBundleVersion").value_or("") == build;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MultiAppService::isCompleteVersionFolder(const MultiAppInstance& instance, const fs::path& folder) noexcept
+{
+    try {
+        const fs::path bundle = folder / bundleFileName(instance);
+        const auto info = readInfoPlist(bundle);
+        if (!info || !stringField(*info, "CFBundleShortVersionString"))
+            return false;
+        const auto executable = stringField(*info, "CFBundleExecutable");
+        std::error_code error;
+        return executable && !executable->empty() && fs::is_regular_file(bundle / "Contents/MacOS" / *executable, error);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<fs::path> MultiAppService::versionFolderCarrying(const MultiAppInstance& instance,
+                                                               const std::string& version,
+                                                               const std::string& build) noexcept
+{
+    for (const auto& folder : versionDirectories(instance)) {
+        if (isCompleteVersionFolder(instance, folder)
+            && carriesVersion(folder / bundleFileName(instance), version, build))
+            return folder;
+    }
+    return std::nullopt;
 }
 
 std::vector<MultiAppUpdateDetection> MultiAppService::checkUpdates() noexcept
@@ -528,9 +616,8 @@ MultiAppInstance MultiAppService::rebundleInstance(const Uuid& id)
 
 MultiAppUpdater MultiAppService::updater()
 {
-    // An instance whose processes cannot be looked at counts as running.
     return MultiAppUpdater(*this, MultiAppUpdater::Hooks{
-        [this](const MultiAppInstance& instance) { return !m_functions.isRunning || m_functions.isRunning(instance); },
+        [this](const MultiAppInstance& instance) { return isRunning(instance); },
         [this](const MultiAppInstance& instance) { return backup(instance, std::nullopt, false); },
     });
 }
@@ -540,6 +627,13 @@ MultiAppUpdater MultiAppService::updater()
 fs::path MultiAppService::standardizedPath(const fs::path& path)
 {
     return standardized(path);
+}
+
+bool MultiAppService::isOwnInstanceDirectory(const fs::path& directory, const Uuid& id) noexcept
+{
+    std::error_code error;
+    const auto status = fs::symlink_status(directory, error);
+    return !error && fs::is_directory(status) && directory.filename() == id.text();
 }
 
 MultiAppCreatePlan MultiAppService::createPlan(const MultiAppApplication& application, std::string_view name,
@@ -593,9 +687,10 @@ MultiAppStopResult MultiAppService::stopInstance(const Uuid& id)
     return MultiAppInstanceProcesses(*this).stop(id);
 }
 
-bool MultiAppService::isRunning(const MultiAppInstance& instance)
+bool MultiAppService::isRunning(const MultiAppInstance& instance) const
 {
-    return MultiAppInstanceProcesses(*this).isRunning(instance);
+    // An instance whose processes cannot be looked at counts as running.
+    return !m_functions.isRunning || m_functions.isRunning(instance);
 }
 
 MultiAppStatusSnapshot MultiAppService::status()
@@ -657,6 +752,24 @@ std::vector<MultiAppInstance> MultiAppService::instances(const MultiAppApplicati
 MultiAppInstance MultiAppService::renameInstance(const Uuid& id, std::string_view newName)
 {
     return MultiAppInstanceMaintenance(*this).renameInstance(id, newName);
+}
+
+MultiAppInstanceLock MultiAppService::lockInstance(const Uuid& id)
+{
+    std::optional<MultiAppInstanceLock> lock(std::in_place, storageDirectory(), id);
+    if (MultiAppRepair(*this).repairLocked(id)) {
+        // An interrupted removal of this instance was finished: there is nothing to work on.
+        lock.reset();
+        MultiAppInstanceLock::removeLockFile(storageDirectory(), id);
+        throw MultiAppError::notFound("实例 " + id.text());
+    }
+    return std::move(*lock);
+}
+
+void MultiAppService::reached(std::string_view step) const
+{
+    if (m_functions.reachedStep)
+        m_functions.reachedStep(step);
 }
 
 void MultiAppService::removeInstance(const Uuid& id, bool backupFirst, bool keepData)

@@ -17,6 +17,7 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppUpdateRecord.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningPlan.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppSigningSummary.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppStore.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppUpdater.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppCreatePlan.h"
@@ -65,6 +66,9 @@ public:
         /// Unbound, every instance counts as running, so no operation replaces or removes
         /// the files of an instance it could not look at.
         std::function<bool(const MultiAppInstance&)> isRunning;
+        /// Told each named step of removal, restore, rollback, update and backup as it is
+        /// done ("remove.savedRecord", …); crash tests stop the program there. May be unbound.
+        std::function<void(std::string_view)> reachedStep;
 
         /// The subsystem's own functions, running tools from `paths`.
         [[nodiscard]] static Functions standard(const ToolPaths& paths = ToolPaths());
@@ -73,7 +77,9 @@ public:
     /// A service on `storageDirectory` (standardised; created with the store's folders,
     /// failures ignored). Never throws for the folders.
     explicit MultiAppService(const std::filesystem::path& storageDirectory);
-    /// A service on `<data root>/PluginData/cn.tessra.plugin.multiapp`.
+    /// A service on `<data root>/PluginData/cn.tessra.plugin.multiapp`. The first such
+    /// service of the program (the multi-app page's or the launcher's) starts the start-up
+    /// repair of the directory on the worker pool.
     explicit MultiAppService(const PluginPaths& paths);
     /// For tests: other functions and tools.
     MultiAppService(const std::filesystem::path& storageDirectory, Functions functions, ToolPaths tools);
@@ -126,7 +132,9 @@ public:
     [[nodiscard]] static bool containerExists(std::string_view bundleIdentifier);
     /// `~/Library/Containers/<id>/Data/Library/Application Support/Tessra/<first 8 digits of the UUID>`.
     [[nodiscard]] static std::filesystem::path containerDataDirectory(std::string_view bundleIdentifier, const Uuid& instanceID);
-    /// A folder name for a version and build that can stand as one path component.
+    /// A folder name for a version and build that can stand as one path component, at
+    /// most 100 bytes: a longer one is cut at a UTF-8 boundary and ends with "-" and the
+    /// first 8 hex digits of the SHA-256 of the version and build ("<version>-<build>").
     [[nodiscard]] static std::string versionDirectoryName(std::string_view version, std::string_view build);
     /// Copies a bundle with `ditto` (modes, times and links kept), else in-process after
     /// clearing what the tool left. Throws `std::filesystem::filesystem_error`.
@@ -139,8 +147,21 @@ public:
     static void switchCurrent(const std::filesystem::path& versionFolder, const std::filesystem::path& instanceDirectory);
     /// The folders of `Versions`, newest modification first; hidden entries, links and files left out.
     [[nodiscard]] static std::vector<std::filesystem::path> versionDirectories(const MultiAppInstance& instance) noexcept;
-    /// Removes all but the `keep` (at least 2) newest folders, never the one `Current` names.
+    /// Removes all but the `keep` (at least 2) newest folders, never the one `Current`
+    /// names, the one that carries the record's version and the newest complete one older
+    /// than that (the rollback point).
     static void pruneVersions(const MultiAppInstance& instance, int keep) noexcept;
+    /// Whether `bundle`'s Info.plist gives exactly this version and build (no build: "").
+    [[nodiscard]] static bool carriesVersion(const std::filesystem::path& bundle, const std::string& version,
+                                             const std::string& build) noexcept;
+    /// Whether a version folder holds the instance's bundle with a short version and its
+    /// main executable: the only kind that rollback and `Current` ever choose.
+    [[nodiscard]] static bool isCompleteVersionFolder(const MultiAppInstance& instance,
+                                                      const std::filesystem::path& folder) noexcept;
+    /// The newest complete version folder whose bundle carries the version and build.
+    [[nodiscard]] static std::optional<std::filesystem::path> versionFolderCarrying(const MultiAppInstance& instance,
+                                                                                    const std::string& version,
+                                                                                    const std::string& build) noexcept;
 
     // Updates of clones (`MultiAppUpdater`).
     [[nodiscard]] std::vector<MultiAppUpdateDetection> checkUpdates() noexcept;
@@ -154,6 +175,9 @@ public:
     // Instance creation, processes and Launchpad applets.
     /// A path as the service compares it: absolute, "." and ".." resolved, no final "/".
     [[nodiscard]] static std::filesystem::path standardizedPath(const std::filesystem::path& path);
+    /// The instance's own folder: a real directory, not a link, named by the instance's UUID.
+    /// The operations that remove or repair files touch no other.
+    [[nodiscard]] static bool isOwnInstanceDirectory(const std::filesystem::path& directory, const Uuid& id) noexcept;
     /// Plans an instance without touching anything; `engine` absent means the recommended
     /// one. Throws `MultiAppError` incompatible for a refused engine.
     [[nodiscard]] MultiAppCreatePlan createPlan(const MultiAppApplication& application, std::string_view name,
@@ -177,7 +201,9 @@ public:
     [[nodiscard]] MultiAppProcessManager processManager() const;
     MultiAppLaunchResult launchInstance(const Uuid& id, const std::vector<std::string>& arguments, bool dryRun);
     MultiAppStopResult stopInstance(const Uuid& id);
-    [[nodiscard]] bool isRunning(const MultiAppInstance& instance);
+    /// Whether a process of the instance runs, by `Functions::isRunning`: the one answer
+    /// launch, status, backups, removal and updates share (unbound, true).
+    [[nodiscard]] bool isRunning(const MultiAppInstance& instance) const;
     [[nodiscard]] MultiAppStatusSnapshot status();
     /// A Launchpad applet in `~/Applications` that starts the instance.
     FileUrl addToLaunchpad(const Uuid& instanceID);
@@ -202,6 +228,14 @@ public:
     [[nodiscard]] MultiAppIsolationComparison compareIsolation(const Uuid& firstID, const Uuid& secondID) const;
     [[nodiscard]] std::vector<MultiAppTaskRecord> tasks() const;
     [[nodiscard]] std::vector<MultiAppUpdateRecord> updateHistory(const std::optional<Uuid>& instanceID = std::nullopt) const;
+
+    // Crash safety (`MultiAppRepair`).
+    /// Takes the instance's lock (throws as `MultiAppInstanceLock` does), then settles
+    /// what an interrupted operation left of that instance: its removal or restore
+    /// journal, a `Current` that disagrees with the record, a transitional update state.
+    [[nodiscard]] MultiAppInstanceLock lockInstance(const Uuid& id);
+    /// Tells the step hook that `step` is done.
+    void reached(std::string_view step) const;
 
 private:
     MultiAppStore m_store;

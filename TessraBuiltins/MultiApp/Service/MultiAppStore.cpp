@@ -33,6 +33,24 @@ constexpr std::string_view kLogFile = "operations.log";
 constexpr std::string_view kLockFile = ".store.lock";
 constexpr mode_t kLockFileMode = 0600;
 
+/// ".<one of the six files>.<UUID>.tmp": what a replacing write of this store leaves
+/// when it is cut off.
+bool isTemporaryFileOfStore(const std::string& name)
+{
+    constexpr std::string_view kTemporarySuffix = ".tmp";
+    for (const std::string_view file : {kConfigFile, kApplicationsFile, kInstancesFile, kTasksFile, kUpdatesFile,
+                                        kBackupsFile}) {
+        const std::string prefix = "." + std::string(file) + ".";
+        if (name.size() <= prefix.size() + kTemporarySuffix.size() || !name.starts_with(prefix)
+            || !name.ends_with(kTemporarySuffix))
+            continue;
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - kTemporarySuffix.size());
+        if (Uuid::parse(middle))
+            return true;
+    }
+    return false;
+}
+
 MultiAppConfig defaultConfig()
 {
     return MultiAppConfig{1, {}, MultiAppInstanceUpdatePolicy::confirmBeforeUpdate, 2, true};
@@ -261,6 +279,42 @@ bool MultiAppStore::updateInstances(const std::function<void(std::vector<MultiAp
                                     UnreadableFile unreadable)
 {
     return change<MultiAppInstance>(kInstancesFile, "instances", edit, unreadable);
+}
+
+bool MultiAppStore::updateInstance(const Uuid& id, const std::function<void(MultiAppInstance&)>& edit)
+{
+    bool found = false;
+    const bool readable = updateInstances(
+        [&](std::vector<MultiAppInstance>& records) {
+            for (auto& record : records) {
+                if (record.id == id) {
+                    edit(record);
+                    found = true;
+                }
+            }
+        },
+        UnreadableFile::leave);
+    return readable && found;
+}
+
+std::vector<fs::path> MultiAppStore::removeLeftoverTemporaryFiles() noexcept
+{
+    std::vector<fs::path> removed;
+    try {
+        const std::lock_guard guard(m_mutex);
+        const DirectoryLock lock(m_root);
+        std::error_code error;
+        for (fs::directory_iterator entry(m_root, error), end; !error && entry != end; entry.increment(error)) {
+            if (!isTemporaryFileOfStore(entry->path().filename().string()))
+                continue;
+            std::error_code removeError;
+            if (fs::remove(entry->path(), removeError))
+                removed.push_back(entry->path());
+        }
+    } catch (...) {
+        // What stays is removed by a later start.
+    }
+    return removed;
 }
 
 std::vector<MultiAppTaskRecord> MultiAppStore::loadTasks() const

@@ -83,6 +83,15 @@ public:
     bool updateInstances(const std::function<void(std::vector<MultiAppInstance>&)>& edit,
                          UnreadableFile unreadable = UnreadableFile::setAside);
 
+    /// Changes the one record of `id` as it stands on disk, in one read-modify-write;
+    /// false when there is no such record or the file does not read (it is then left).
+    bool updateInstance(const Uuid& id, const std::function<void(MultiAppInstance&)>& edit);
+
+    /// Removes the leftover temporary files (".<name>.<UUID>.tmp") of the store's own six
+    /// files, holding `.store.lock` so no write of another store is cut off. Returns what
+    /// it removed. Never throws.
+    std::vector<std::filesystem::path> removeLeftoverTemporaryFiles() noexcept;
+
     [[nodiscard]] std::vector<MultiAppTaskRecord> loadTasks() const;
     /// Replaces the task of the same id where it stands, else appends it; keeps the last 200.
     void upsertTask(const MultiAppTaskRecord& task);

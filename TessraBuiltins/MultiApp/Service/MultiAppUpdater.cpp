@@ -80,18 +80,7 @@ std::string describe(const std::exception& error)
 /// Changes the instance's record as it stands on disk; throws when there is none.
 void changeRecord(MultiAppStore& store, const Uuid& id, const std::function<void(MultiAppInstance&)>& edit)
 {
-    bool found = false;
-    const bool readable = store.updateInstances(
-        [&](std::vector<MultiAppInstance>& records) {
-            for (auto& record : records) {
-                if (record.id == id) {
-                    edit(record);
-                    found = true;
-                }
-            }
-        },
-        MultiAppStore::UnreadableFile::leave);
-    if (!readable || !found)
+    if (!store.updateInstance(id, edit))
         throw MultiAppError::notFound("实例 " + id.text());
 }
 
@@ -332,11 +321,12 @@ MultiAppUpdatePlanItem MultiAppUpdater::updatePlanItem(const MultiAppInstance& i
 
 MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool dryRun, std::string_view source)
 {
-    const MultiAppInstance instance = m_service.instance(instanceID);
+    MultiAppInstance instance = m_service.instance(instanceID);
     if (instance.engine != MultiAppEngine::clone)
         throw MultiAppError::incompatible(std::string(localizedName(instance.engine))
                                           + " 引擎直接使用原版应用，无需同步应用文件。");
-    const MultiAppInstanceLock lock(m_service.storageDirectory(), instanceID);
+    const MultiAppInstanceLock lock = m_service.lockInstance(instanceID);
+    instance = m_service.instance(instanceID);
     const auto application = m_service.functions().inspect(instance.sourceApplicationPath, true);
     if (!application)
         throw MultiAppError::updateFailed("无法读取原版应用：" + instance.sourceApplicationPath.path.string());
@@ -380,11 +370,13 @@ MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool d
             stored.updateState = MultiAppInstanceUpdateState::backingUp;
             stored.updatedAt = MultiAppDate::now();
         });
+        m_service.reached("update.savedState");
         if (store.loadConfig().autoBackupBeforeUpdate) {
             if (!m_hooks.backup)
                 throw MultiAppError::backupFailed("备份功能不可用。");
             record.backupPath = m_hooks.backup(instance).path;
         }
+        m_service.reached("update.backedUp");
 
         removeEntry(staging);
         fs::create_directories(staging);
@@ -397,6 +389,7 @@ MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool d
             FileUrl{staged, true}, instance.originalBundleIdentifier, instanceID, instance.name,
             preferredIdentifier(instance, false), std::nullopt, instance.customIconPath);
         checkStagedCopy(staged, summary.instanceBundleIdentifier);
+        m_service.reached("update.staged");
 
         // A folder of the same name is kept aside until the instance is on the new one.
         if (entryExists(versionFolder)) {
@@ -405,8 +398,10 @@ MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool d
         }
         fs::create_directories(versionFolder);
         fs::rename(staged, versionFolder / bundleName);
+        m_service.reached("update.movedIn");
         MultiAppService::switchCurrent(versionFolder, instanceDirectory);
         switched = true;
+        m_service.reached("update.switchedCurrent");
 
         changeRecord(store, instanceID, [&](MultiAppInstance& stored) {
             stored.version = application->version;
@@ -445,10 +440,12 @@ MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool d
         throw MultiAppError::updateFailed(error.what());
     }
 
+    m_service.reached("update.savedRecord");
     if (aside)
         removeEntry(*aside);
     if (const auto updated = store.instance(instanceID))
         MultiAppService::pruneVersions(*updated, store.loadConfig().keepVersions);
+    m_service.reached("update.pruned");
     record.state = MultiAppInstanceUpdateState::completed;
     record.completedAt = MultiAppDate::now();
     appendUpdate(store, record);
@@ -459,10 +456,11 @@ MultiAppUpdateRecord MultiAppUpdater::applyUpdate(const Uuid& instanceID, bool d
 
 MultiAppInstance MultiAppUpdater::rebundleInstance(const Uuid& id)
 {
-    const MultiAppInstance instance = m_service.instance(id);
+    MultiAppInstance instance = m_service.instance(id);
     if (instance.engine != MultiAppEngine::clone)
         throw MultiAppError::incompatible(std::string(localizedName(instance.engine)) + " 引擎没有可重建的应用副本。");
-    const MultiAppInstanceLock lock(m_service.storageDirectory(), id);
+    const MultiAppInstanceLock lock = m_service.lockInstance(id);
+    instance = m_service.instance(id);
     if (isRunning(instance))
         throw MultiAppError::taskRunning("实例正在运行，请先退出后再重建身份。");
     const fs::path application = instance.applicationPath.path;

@@ -91,6 +91,33 @@ QByteArray icnsWith(const QByteArray& png)
     return icns;
 }
 
+/// An ICNS block: its type, its length and `data`.
+QByteArray icnsBlock(const char* type, const QByteArray& data)
+{
+    QByteArray block(type, 4);
+    appendBigEndian(block, quint32(8 + data.size()));
+    return block + data;
+}
+
+/// An ICNS file of `blocks`, its header declaring `declared` bytes (else the whole file).
+QByteArray icnsOf(const QByteArray& blocks, std::optional<quint32> declared = std::nullopt)
+{
+    QByteArray icns("icns");
+    appendBigEndian(icns, declared.value_or(quint32(8 + blocks.size())));
+    return icns + blocks;
+}
+
+/// A table of contents listing entries of `type` with `lengths` (block lengths, headers included).
+QByteArray tableOfContents(const char* type, const std::vector<quint32>& lengths)
+{
+    QByteArray entries;
+    for (const quint32 length : lengths) {
+        entries.append(type, 4);
+        appendBigEndian(entries, length);
+    }
+    return icnsBlock("TOC ", entries);
+}
+
 struct IconCase {
     const char* name;
     std::optional<QByteArray> bytes;
@@ -143,6 +170,44 @@ TEST_F(CardTest, IconBytesAreDecodedOnlyAsSmallRasterPictures)
         EXPECT_EQ(result.image.isNull(), result.decoding != Decoding::decoded);
         auto* view = holder.make<PluginIconView>(icon.bytes, QStringLiteral("puzzlepiece.extension"), 40, Qt::blue);
         EXPECT_EQ(view->isShowingPicture(), icon.expected == Decoding::decoded);
+    }
+}
+
+TEST_F(CardTest, AnIcnsIsJudgedByEveryPictureItsReaderWouldFindAndByLengthsThatFitTheFile)
+{
+    const QByteArray small = encoded(solid({32, 32}, Qt::red), "png");
+    QImage wideImage(16000, 1000, QImage::Format_Mono);
+    wideImage.fill(0);
+    const QByteArray wide = encoded(wideImage, "png"); // a real picture, a few kilobytes
+    ASSERT_FALSE(wide.isEmpty());
+    const QByteArray smallEntry = icnsBlock("ic10", small);
+    const QByteArray wideEntry = icnsBlock("ic10", wide);
+    QByteArray overlong = smallEntry;
+    overlong.replace(4, 4, QByteArray::fromHex(QByteArray::number(smallEntry.size() + 1, 16).rightJustified(8, '0')));
+    const std::vector<IconCase> cases = {
+        {"a table of contents as writers lay it out", icnsOf(tableOfContents("ic10", {quint32(smallEntry.size())}) + smallEntry),
+         Decoding::decoded},
+        // The reader would allocate the listed 2 GiB in one call.
+        {"a table of contents listing more than the file holds",
+         icnsOf(tableOfContents("ic10", {0x80000000u}) + smallEntry), Decoding::damaged},
+        {"a table of contents listing an entry shorter than its header",
+         icnsOf(tableOfContents("ic10", {4}) + smallEntry), Decoding::damaged},
+        {"a small PNG inside a variant container", icnsOf(icnsBlock("tile", smallEntry)), Decoding::decoded},
+        {"a large PNG inside a variant container", icnsOf(icnsBlock("tile", wideEntry)), Decoding::tooLarge},
+        {"a container entry longer than its container", icnsOf(icnsBlock("tile", overlong)), Decoding::damaged},
+        {"a large PNG after a header declaring a short length", icnsOf(wideEntry, 8), Decoding::tooLarge},
+        // The block walk skips a colour table; the table of contents still points into it.
+        {"a large PNG the table of contents finds in a skipped block",
+         icnsOf(tableOfContents("ic10", {quint32(wideEntry.size())}) + icnsBlock("clut", wide)), Decoding::tooLarge},
+        {"a header declaring more than the file holds", icnsOf(smallEntry, quint32(8 + smallEntry.size() + 1)),
+         Decoding::damaged},
+    };
+    for (const IconCase& icon : cases) {
+        SCOPED_TRACE(icon.name);
+        const PluginIconView::Result result = PluginIconView::decode(icon.bytes);
+        EXPECT_EQ(result.decoding, icon.expected);
+        if (icon.expected == Decoding::decoded)
+            EXPECT_EQ(result.image.size(), QSize(32, 32));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <functional>
 
 namespace tessra {
@@ -221,6 +222,36 @@ TEST_F(ControlTest, SizesFollowTheirPaddingAndHeight)
     const QFontMetrics metrics(button->font());
     EXPECT_EQ(button->sizeHint(), QSize(metrics.horizontalAdvance(QStringLiteral("Go")) + 24, metrics.height() + 12));
     EXPECT_EQ(button->font().pixelSize(), 12);
+}
+
+TEST_F(ControlTest, ACheckedIconButtonDrawsItsSymbolAndGlassInTheAccentColour)
+{
+    auto* toggle = holder.make<TessraGlassIconButton>(QStringLiteral("gearshape.2"), QStringLiteral("System"), 28);
+    toggle->setCheckable(true);
+    const QImage off = grabImage(*toggle, toggle->size());
+    QSignalSpy toggled(toggle, &QAbstractButton::toggled);
+    toggle->click();
+    ASSERT_TRUE(toggle->isChecked());
+    EXPECT_EQ(toggled.count(), 1);
+    const QImage on = grabImage(*toggle, toggle->size());
+    const QColor accent = TessraColors::accent();
+    const auto accentPixels = [&](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 200 && std::abs(pixel.red() - accent.red()) < 12 &&
+                    std::abs(pixel.green() - accent.green()) < 12 && std::abs(pixel.blue() - accent.blue()) < 12)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(accentPixels(off), 0);
+    EXPECT_GT(accentPixels(on), 10) << "the symbol takes the accent colour";
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(grabImage(*toggle, toggle->size()), off);
 }
 
 TEST_F(ControlTest, AnActionButtonWithoutSurfaceHasNoGlassAndNoHover)

@@ -334,6 +334,17 @@ TEST(SymbolTest, EverySymbolOfTheTableIsFoundOffscreenAndDrawnInTheAskedColour)
     EXPECT_TRUE(TessraSymbols::pixmap(QStringLiteral("no.such.symbol"), 24, Qt::red, 1).isNull());
 }
 
+TEST(SymbolTest, EverySymbolTheApplicationManagerNamesIsInTheTable)
+{
+    const QStringList table = TessraSymbols::systemNames();
+    for (const char* name : {"gearshape.2", "arrow.up.arrow.down", "arrow.clockwise", "app.dashed", "play.circle",
+                             "magnifyingglass", "info.circle", "trash", "xmark.circle.fill", "folder"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(table.contains(QString::fromLatin1(name)));
+        EXPECT_FALSE(TessraSymbols::pixmap(QString::fromLatin1(name), 16, Qt::black, 1).isNull());
+    }
+}
+
 TEST(TextTest, LongUnbrokenPathsWrapInsteadOfWideningTheirContainer)
 {
     const QString path = QStringLiteral("/home/user/.local/share/Tessra/PluginCache/repositories/a-very-long-repository-identifier.json");

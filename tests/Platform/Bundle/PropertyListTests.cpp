@@ -1,5 +1,8 @@
 #include "Platform/Bundle/PropertyList.h"
 
+#include "Platform/Bundle/PropertyListDocument.h"
+#include "tests/Support/HostilePropertyLists.h"
+
 #include <plist/plist.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +62,33 @@ TEST(PropertyList, BytesThatAreNoPropertyListGiveNothing)
     for (const std::string& bytes : {std::string(), std::string("not a plist"), std::string("bplist00\x01\x02", 10),
                                     xmlPlist("<dict><key>a</key>")})
         EXPECT_FALSE(PropertyList::parse(bytes)) << bytes;
+}
+
+TEST(PropertyList, AStringOrKeyHoldingANulByteMakesTheListUnreadable)
+{
+    const std::string nul(1, '\0');
+    // The hand-made binary form reads like any other.
+    EXPECT_EQ(PropertyList::parse(test::binaryDictionary({{test::binaryASCII("CFBundleIdentifier"), test::binaryASCII("x")},
+                                                          {test::binaryUTF16("Name"), test::binaryUTF16("caf\xe9")}})),
+              (nlohmann::json {{"CFBundleIdentifier", "x"}, {"Name", "café"}}));
+
+    for (const auto& [name, bytes] : test::propertyListsHoldingNul()) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(PropertyList::parse(bytes));
+        // The editable form reads the other strings and refuses the one holding the byte.
+        const auto document = PropertyList::Document::parse(bytes);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->string("CFBundleIdentifier"), "com.example.hostile");
+        if (name.ends_with("string"))
+            EXPECT_FALSE(document->string("CFBundleName"));
+    }
+
+    // libplist's binary reader ends an ASCII string at a NUL byte (without asserting):
+    // the text before it is what reads.
+    const auto cut = PropertyList::parse(test::binaryDictionary(
+        {{test::binaryASCII("CFBundleName"), test::binaryASCII("Hostile" + nul + "Name")}}));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->value("CFBundleName", ""), "Hostile");
 }
 
 } // namespace

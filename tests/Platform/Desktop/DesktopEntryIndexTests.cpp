@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 namespace tessra {
 namespace {
@@ -77,6 +78,7 @@ TEST_F(DesktopEntryIndexTest, ReadsTheEntrysFactsAsPlainValues)
            "Categories=Utility;TextEditor;\nIcon=" + icon.string() + "\nExec=true --new-window %F\nTerminal=false\n");
     system("shell.desktop", "Name=Shell\nIcon=utilities-terminal.png\nExec=sh\nTerminal=true\n");
     system("org.example.Flat.desktop", "Name=Flat\nExec=true run org.example.Flat\nX-Flatpak=org.example.Flat\n");
+    system("wrapped.desktop", "Name=Wrapped\nExec=env -u HOME GDK_BACKEND=x11 \"A=b c\" sh -c true\n");
 
     const auto found = byID(DesktopEntryIndex::entries("zh-Hans"));
 
@@ -103,6 +105,8 @@ TEST_F(DesktopEntryIndexTest, ReadsTheEntrysFactsAsPlainValues)
     EXPECT_TRUE(found.at("shell.desktop").terminal);
     ASSERT_TRUE(found.contains("org.example.Flat.desktop"));
     EXPECT_EQ(found.at("org.example.Flat.desktop").flatpakID, "org.example.Flat");
+    ASSERT_TRUE(found.contains("wrapped.desktop"));
+    EXPECT_EQ(found.at("wrapped.desktop").executable.filename(), "sh") << "the program env starts";
 }
 
 TEST_F(DesktopEntryIndexTest, KeepsOnlyWhatTheDesktopWouldShowInPrecedenceOrder)
@@ -141,6 +145,22 @@ TEST_F(DesktopEntryIndexTest, SeesAFileWrittenAMomentAgo)
     EXPECT_EQ(ids(DesktopEntryIndex::entries("en")), (std::vector<std::string> {"second.desktop", "first.desktop"}));
     fs::remove(desktop.systemApplications / "first.desktop");
     EXPECT_EQ(ids(DesktopEntryIndex::entries("en")), (std::vector<std::string> {"second.desktop"}));
+}
+
+TEST_F(DesktopEntryIndexTest, ReadsAlikeOnSeveralThreadsAtOnce)
+{
+    for (int index = 0; index < 40; ++index)
+        system("entry-" + std::to_string(index) + ".desktop", "Name=Entry " + std::to_string(index) + "\nExec=true\n");
+    const auto expected = DesktopEntryIndex::entries("en");
+    ASSERT_EQ(expected.size(), 40u);
+    std::vector<std::vector<DesktopEntry>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&result] { result = DesktopEntryIndex::entries("en"); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, expected);
 }
 
 TEST_F(DesktopEntryIndexTest, FoldersComeFromTheXdgVariablesInOrderEachOnce)

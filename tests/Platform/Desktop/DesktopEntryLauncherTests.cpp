@@ -71,5 +71,54 @@ TEST(DesktopEntryLauncher, FailuresCarryTheirReason)
     EXPECT_FALSE(fs::exists(desktop.system / "marker"));
 }
 
+/// Hands out numbered IDs and remembers what it was told.
+class RecordingNotifier final : public DesktopEntryLauncher::StartupNotifier {
+public:
+    std::string begin(const DesktopEntryLauncher::Startup& startup) override
+    {
+        starts.push_back(startup);
+        return "tessra-test-" + std::to_string(starts.size());
+    }
+    void cancel(const std::string& id) override { cancelled.push_back(id); }
+
+    std::vector<DesktopEntryLauncher::Startup> starts;
+    std::vector<std::string> cancelled;
+};
+
+TEST(DesktopEntryLauncher, AStartThatAsksForFeedbackGetsTheNotifiersID)
+{
+    test::DesktopEntryFixture desktop;
+    const fs::path marker = desktop.system / "startup-id";
+    const fs::path program = desktop.system / "report-startup";
+    test::writeFile(program, "#!/bin/sh\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > '" + marker.string() + ".part'\nmv '" +
+                                 marker.string() + ".part' '" + marker.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const fs::path asking = test::DesktopEntryFixture::writeEntry(
+        desktop.userApplications, "asking.desktop",
+        "Name=Asking\nIcon=utilities-terminal\nStartupNotify=true\nExec=" + program.string() + "\n");
+    const fs::path quiet = test::DesktopEntryFixture::writeEntry(desktop.userApplications, "quiet.desktop",
+                                                                 "Name=Quiet\nExec=" + program.string() + "\n");
+    const auto notifier = std::make_shared<RecordingNotifier>();
+    const auto previous = DesktopEntryLauncher::installStartupNotifier(notifier);
+    const auto run = [&](const fs::path& entry, const DesktopEntryLauncher::Options& options) {
+        fs::remove(marker);
+        DesktopEntryLauncher::launch(entry, options);
+        EXPECT_TRUE(test::eventually([&] { return fs::exists(marker); }));
+        return test::readFile(marker);
+    };
+
+    EXPECT_EQ(run(asking, {}), "tessra-test-1");
+    ASSERT_EQ(notifier->starts.size(), 1u);
+    EXPECT_EQ(notifier->starts[0].name, "Asking");
+    EXPECT_EQ(notifier->starts[0].icon, "utilities-terminal");
+    EXPECT_EQ(notifier->starts[0].executable, program.string());
+    EXPECT_EQ(notifier->starts[0].file, asking);
+    EXPECT_EQ(run(quiet, {}), "") << "an entry that asks for no feedback gets none";
+    EXPECT_EQ(run(asking, {.startupNotificationID = "given-id"}), "given-id");
+    EXPECT_EQ(notifier->starts.size(), 1u) << "a given ID is not replaced";
+    EXPECT_TRUE(notifier->cancelled.empty());
+    DesktopEntryLauncher::installStartupNotifier(previous);
+}
+
 } // namespace
 } // namespace tessra

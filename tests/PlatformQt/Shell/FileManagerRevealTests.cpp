@@ -1,16 +1,17 @@
 #include "Platform/Qt/FileManagerReveal.h"
+#include "Platform/Qt/QtMainQueue.h"
+#include "Platform/Qt/QtWorkspace.h"
 #include "tests/Support/CoreApplication.h"
+#include "tests/Support/FakeFileManager.h"
 #include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <QDBusContext>
-#include <QDBusError>
-#include <QDBusMessage>
 #include <QStringList>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace tessra {
@@ -18,55 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A file manager on the bus that writes down what it was asked to show, or refuses.
-class FakeFileManager final : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    explicit FakeFileManager(bool refuses)
-        : m_refuses(refuses)
-    {
-    }
-    std::vector<QStringList> shown;
-
-public slots:
-    void ShowItems(const QStringList& uris, const QString&)
-    {
-        if (m_refuses) {
-            sendErrorReply(QDBusError::Failed, QStringLiteral("cannot show"));
-            return;
-        }
-        shown.push_back(uris);
-    }
-
-private:
-    bool m_refuses;
-};
-
 /// A bus with, optionally, a file manager on its own connection; and what the reveal
 /// opened instead.
 struct RevealFixture {
     test::CoreApplication application;
     test::PrivateSessionBus bus;
     test::TemporaryDirectory folder;
-    QDBusConnection managerConnection = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("file-manager"));
-    std::optional<FakeFileManager> manager;
+    std::optional<test::FakeFileManager> manager;
     std::vector<fs::path> opened;
 
     explicit RevealFixture(std::optional<bool> refuses)
     {
-        if (!refuses)
-            return;
-        manager.emplace(*refuses);
-        if (!managerConnection.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &*manager, QDBusConnection::ExportAllSlots)
-            || !managerConnection.registerService(QStringLiteral("org.freedesktop.FileManager1")))
-            throw std::runtime_error("cannot put the file manager on the bus: " + managerConnection.lastError().message().toStdString());
-    }
-    ~RevealFixture()
-    {
-        managerConnection.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
+        if (refuses)
+            manager.emplace(bus.address(), *refuses);
     }
 
     [[nodiscard]] FileManagerReveal reveal()
@@ -81,11 +46,12 @@ TEST(FileManagerReveal, AsksTheFileManagerToShowTheItem)
     const fs::path item = fixture.folder / "我的 应用.app";
     fs::create_directories(item);
     fixture.reveal().reveal(item);
-    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return !fixture.manager->shown.empty(); }))
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return !fixture.manager->shown().empty(); }))
         << "the folder was opened instead: " << testing::PrintToString(fixture.opened);
     const std::string expected = "file://" + fixture.folder.path().string() + "/%E6%88%91%E7%9A%84%20%E5%BA%94%E7%94%A8.app";
-    ASSERT_EQ(fixture.manager->shown.front().size(), 1);
-    EXPECT_EQ(fixture.manager->shown.front().front().toStdString(), expected);
+    const std::vector<QStringList> shown = fixture.manager->shown();
+    ASSERT_EQ(shown.front().size(), 1);
+    EXPECT_EQ(shown.front().front().toStdString(), expected);
     EXPECT_TRUE(fixture.opened.empty());
 }
 
@@ -120,7 +86,25 @@ TEST(FileManagerReveal, OpensNothingWhenTheFolderIsGone)
     EXPECT_EQ(fixture.opened, std::vector<fs::path> {fixture.folder.path()});
 }
 
+TEST(QtWorkspace, RevealsThroughTheFileManagerAlsoWhenCalledOffTheMainThread)
+{
+    RevealFixture fixture(false);
+    const auto previous = MainQueue::install(std::make_shared<QtMainQueue>());
+    QtWorkspace workspace(fixture.reveal(), UrlOpener(fixture.folder.path() / "Tessra.app"));
+    const fs::path first = fixture.folder / "First.app";
+    const fs::path second = fixture.folder / "Second.app";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    workspace.reveal(first);
+    std::thread([&] { workspace.reveal(second); }).join();
+    const bool bothShown = test::eventuallyHandlingEvents([&] { return fixture.manager->shown().size() == 2; });
+    MainQueue::install(previous);
+    ASSERT_TRUE(bothShown);
+    const std::vector<QStringList> shown = fixture.manager->shown();
+    EXPECT_EQ(shown[0], QStringList{QStringLiteral("file://") + QString::fromStdString(first.string())});
+    EXPECT_EQ(shown[1], QStringList{QStringLiteral("file://") + QString::fromStdString(second.string())});
+    EXPECT_TRUE(fixture.opened.empty());
+}
+
 } // namespace
 } // namespace tessra
-
-#include "FileManagerRevealTests.moc"

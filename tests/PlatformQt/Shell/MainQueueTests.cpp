@@ -1,10 +1,15 @@
 #include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Qt/RunAsync.h"
+#include "Platform/Qt/RunBounded.h"
 #include "tests/Support/CoreApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <latch>
 #include <mutex>
 #include <stdexcept>
@@ -143,6 +148,95 @@ TEST_F(QtMainQueueTest, RunAsyncDropsTheContinuationOfADestroyedContext)
     // The continuation and what it holds go once its turn on the main queue has come.
     ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return watch.expired(); }));
     EXPECT_FALSE(continued);
+}
+
+/// Work items that each wait until the test lets that item go, recording which run.
+struct HeldWorks {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> started;
+    std::vector<bool> released;
+    int running = 0;
+    int mostAtOnce = 0;
+
+    explicit HeldWorks(int count) : released(static_cast<std::size_t>(count), false) {}
+
+    std::vector<std::function<int()>> works()
+    {
+        std::vector<std::function<int()>> items;
+        for (int index = 0; index < static_cast<int>(released.size()); ++index) {
+            items.emplace_back([this, index] {
+                std::unique_lock held(lock);
+                started.push_back(index);
+                mostAtOnce = std::max(mostAtOnce, ++running);
+                changed.notify_all();
+                changed.wait(held, [&] { return released[static_cast<std::size_t>(index)]; });
+                --running;
+                return index * 10;
+            });
+        }
+        return items;
+    }
+    void release(int index)
+    {
+        const std::lock_guard held(lock);
+        released[static_cast<std::size_t>(index)] = true;
+        changed.notify_all();
+    }
+    std::vector<int> startedNow()
+    {
+        const std::lock_guard held(lock);
+        return started;
+    }
+};
+
+TEST_F(QtMainQueueTest, RunBoundedKeepsAtMostItsLimitRunningAndStartsInOrder)
+{
+    HeldWorks held(6);
+    std::vector<std::pair<std::size_t, int>> results;
+    bool finished = false;
+    QObject context;
+    runBounded(
+        &context, 2, held.works(),
+        [&](std::size_t index, AsyncResult<int> result) { results.emplace_back(index, result.value()); },
+        [&] { finished = true; });
+    // Items that start together may begin on the pool in either order.
+    const auto startedSet = [&] {
+        std::vector<int> started = held.startedNow();
+        std::ranges::sort(started);
+        return started;
+    };
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return held.startedNow().size() == 2; }));
+    EXPECT_EQ(startedSet(), (std::vector<int>{0, 1}));
+    held.release(1);
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return held.startedNow().size() == 3; }));
+    EXPECT_EQ(held.startedNow().back(), 2) << "the next in order starts when one ends";
+    EXPECT_EQ(results, (std::vector<std::pair<std::size_t, int>>{{1, 10}}));
+    for (const int index : {0, 2, 3, 4, 5})
+        held.release(index);
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return finished; }));
+    EXPECT_EQ(startedSet(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(held.mostAtOnce, 2);
+    EXPECT_EQ(results.size(), 6U);
+}
+
+TEST_F(QtMainQueueTest, RunBoundedStartsNothingMoreOnceItsContextIsGone)
+{
+    HeldWorks held(3);
+    bool delivered = false;
+    auto context = std::make_unique<QObject>();
+    runBounded(context.get(), 1, held.works(), [&](std::size_t, AsyncResult<int>) { delivered = true; });
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] { return held.startedNow().size() == 1; }));
+    context.reset();
+    held.release(0);
+    held.release(1);
+    held.release(2);
+    // The released items end on the pool; their turns on the main queue come and go.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+         std::chrono::steady_clock::now() < until;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(held.startedNow(), (std::vector<int>{0}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -140,6 +141,29 @@ TEST_F(LauncherControlTest, StartsNothingWithoutALauncherInTheBundle)
     fs::remove_all(launcher);
     control.ensureLauncherRunning();
     EXPECT_FALSE(control.isLaunchPending());
+}
+
+TEST_F(LauncherControlTest, StartsNothingWhenTheLaunchersExecutableIsMissingOrCannotRun)
+{
+    const struct {
+        const char* name;
+        std::function<void()> breakIt;
+    } cases[] = {
+        {"missing", [&] { fs::remove(executable); }},
+        {"a folder", [&] { fs::create_directory(executable); }},
+        {"not executable", [&] {
+             test::copyExecutable(TESSRA_FAKE_LAUNCHER, executable);
+             fs::permissions(executable, fs::perms(0644));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(executable);
+        c.breakIt();
+        control.ensureLauncherRunning();
+        EXPECT_FALSE(control.isLaunchPending());
+    }
+    EXPECT_TRUE(eventsOf("start").empty());
 }
 
 TEST_F(LauncherControlTest, AsksAStaleLauncherToQuitAndStartsTheNewOneOnlyInALaterCall)

@@ -3,9 +3,11 @@
 #include "Tessra/Pages/Common/AdaptiveGridLayout.h"
 #include "Tessra/Pages/Common/ContentUnavailableView.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
+#include "Tessra/Pages/Common/PageDates.h"
 #include "Tessra/Pages/Common/PageToolbar.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
+#include "Tessra/Pages/Manager/LazyCardGrid.h"
 
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
@@ -45,6 +47,41 @@ TEST(AdaptiveGridColumns, FitAsManyColumnsOfTheMinimumWidthAsTheWidthHolds)
         EXPECT_EQ(AdaptiveGridLayout::columnCount(test.width, test.minimum, test.spacing), test.columns)
             << test.width << " wide, columns of at least " << test.minimum;
     }
+}
+
+TEST(PageDates, AbbreviatedDateAndShortTimeInTheLanguageAsked)
+{
+    // Noon on the 15th, so that every time zone shows the same day.
+    const auto time = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + std::chrono::hours(12);
+    const QString english = PageDates::abbreviatedDateShortTime(time, "en");
+    EXPECT_TRUE(english.contains(QStringLiteral("Dec 15, 2026"))) << english.toStdString();
+    const QString chinese = PageDates::abbreviatedDateShortTime(time, "zh-Hans");
+    EXPECT_TRUE(chinese.contains(QStringLiteral("2026年12月15日"))) << chinese.toStdString();
+    EXPECT_NE(chinese.indexOf(QLatin1Char(':')), -1) << "the time is there";
+    EXPECT_FALSE(PageDates::abbreviatedDateShortTime(time, "not a tag!").isEmpty());
+}
+
+TEST_F(PageCommonPartsTest, AWidthFollowingCardGridTakesAsManyColumnsAsFit)
+{
+    auto* holder = new QWidget;
+    auto* grid = new LazyCardGrid(
+        LazyCardGrid::Metrics{.columns = 1, .minimumColumnWidth = 300, .cardHeight = 60, .columnSpacing = 12, .rowSpacing = 12},
+        [](int, QWidget* parent) { return new QWidget(parent); }, [](QWidget*, int) {}, holder);
+    grid->setCount(7);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    layout->addStretch(1);
+    QWidget& window = showInWindow(holder, {950, 700});
+    ASSERT_TRUE(handleEventsUntil([&] { return grid->width() == 950; }));
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->height(), 3 * 60 + 2 * 12);
+    EXPECT_EQ(grid->cardAt(2)->geometry(), QRect(2 * (308 + 12), 0, 308, 60));
+    window.resize(600, 700);
+    ASSERT_TRUE(handleEventsUntil([&] { return grid->width() == 600; }));
+    EXPECT_EQ(grid->columnCount(), 1);
+    EXPECT_EQ(grid->height(), 7 * 60 + 6 * 12);
+    EXPECT_EQ(grid->cardAt(2)->geometry(), QRect(0, 2 * 72, 600, 60));
 }
 
 TEST_F(PageCommonPartsTest, GridSharesTheWidthAndWrapsIntoRows)

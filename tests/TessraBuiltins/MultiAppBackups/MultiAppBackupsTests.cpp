@@ -32,15 +32,6 @@ MultiAppBackups::Options stoppedClock(const MultiAppService& service, std::vecto
     return options;
 }
 
-std::vector<std::string> entryNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::ranges::sort(names);
-    return names;
-}
-
 TEST(MultiAppBackup, CopiesTheInstanceFoldersAndDescribesThemInTheManifest)
 {
     const ScopedEnvironmentVariable zone("TZ", "CST-8");
@@ -254,7 +245,7 @@ TEST(MultiAppRestore, CurrentNamesTheBackupsVersionAfterwards)
     EXPECT_EQ(fs::read_symlink(fixture.directory() / "Current"), fixture.directory() / "Versions/2.0");
     EXPECT_EQ(fixture.stored().version, "2.0");
 
-    // A backup whose Versions no longer hold the folder Current names: the newest one.
+    // A backup whose Versions no longer hold the folder Current names: the newest complete one.
     InstanceFixture other({"3.0", "3.1"});
     const auto older = other.service.backup(other.instance, std::nullopt, false);
     makeScriptApplication(other.directory() / "Versions/4.0", "Foo.app", "com.example.foo.tessra.1", "Foo", "4.0");
@@ -265,7 +256,7 @@ TEST(MultiAppRestore, CurrentNamesTheBackupsVersionAfterwards)
     fs::remove_all(older.path.path / "Versions/3.1/Foo.app/Contents/Info.plist");
     (void)other.service.restoreBackup(older.id, false, false);
     EXPECT_FALSE(fs::exists(other.directory() / "Versions/4.0"));
-    EXPECT_EQ(fs::read_symlink(other.directory() / "Current"), other.directory() / "Versions/3.1");
+    EXPECT_EQ(fs::read_symlink(other.directory() / "Current"), other.directory() / "Versions/3.0");
 }
 
 TEST(MultiAppRollback, SwitchesToTheNewestOtherVersionAndRecordsIt)

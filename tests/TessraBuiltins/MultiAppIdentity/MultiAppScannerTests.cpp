@@ -4,6 +4,7 @@
 #include "Platform/Files/UserFolders.h"
 #include "Platform/Seals/CodeSeal.h"
 #include "TessraCore/Package/Hashing.h"
+#include "tests/Support/HostilePropertyLists.h"
 #include "tests/TessraBuiltins/MultiAppIdentity/BundleFixtures.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,24 @@ TEST(MultiAppScanner, ScanFindsEachBundleOnceInApplicationOrder)
                                                      "com.example.linked", "com.example.a", "com.example.b"}));
     for (const auto& app : found)
         EXPECT_FALSE(app.executableSHA256);
+}
+
+TEST(MultiAppScanner, ABundleWhoseInfoHoldsANulByteIsPassedOverAndTheOthersListed)
+{
+    TemporaryDirectory folder;
+    const fs::path apps = folder / "Applications";
+    makeApplication(apps, "Before.app", {{"CFBundleIdentifier", "com.example.before"}});
+    makeApplication(apps, "Zulu.app", {{"CFBundleIdentifier", "com.example.zulu"}});
+    int index = 0;
+    for (const auto& [name, bytes] : propertyListsHoldingNul())
+        writeFile(apps / ("Hostile " + std::to_string(++index) + ".app/Contents/Info.plist"), bytes);
+
+    const auto found = MultiAppScanner::scan({FileUrl{apps, true}});
+    std::vector<std::string> identifiers;
+    for (const auto& app : found)
+        identifiers.push_back(app.bundleIdentifier);
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"com.example.before", "com.example.zulu"}));
+    EXPECT_FALSE(MultiAppScanner::inspect(FileUrl{apps / "Hostile 1.app", true}, true));
 }
 
 TEST(MultiAppScanner, ABundleGivenWithAFinalSlashOrDotsIsThatOneBundle)

@@ -1,5 +1,6 @@
 #include "Platform/ToolRunner.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppInstanceLock.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "tests/Support/ScopedUserFolders.h"
@@ -194,6 +195,36 @@ TEST(MultiAppCreateInstance, AFailedCreationLeavesNothingBehind)
         }
         EXPECT_FALSE(fs::exists(plan.instanceDirectory.path)) << c.name;
         EXPECT_EQ(fixture.recordFiles(), filesBefore) << c.name;
+    }
+}
+
+TEST(MultiAppCreateInstance, HoldsTheInstanceLockForItsWholeRun)
+{
+    for (const bool fails : {false, true}) {
+        std::optional<fs::path> data;
+        std::optional<Uuid> id;
+        bool heldWhileSigning = false;
+        auto stubbed = MultiAppService::Functions::standard();
+        stubbed.apply = [&](const FileUrl&, std::string_view, const Uuid&, std::string_view, std::optional<std::string>,
+                            std::optional<MultiAppSigningPlan>, std::optional<FileUrl>) {
+            heldWhileSigning = !MultiAppInstanceLock::tryLock(*data, *id);
+            if (fails)
+                throw MultiAppError::signingFailed("codesign 无法运行。");
+            return summaryFor("com.example.foo");
+        };
+        CreationFixture fixture(stubbed);
+        const auto plan = fixture.plan(MultiAppEngine::clone);
+        data = fixture.service.storageDirectory();
+        id = plan.instanceID;
+        try {
+            (void)fixture.service.createInstance(plan, std::nullopt);
+        } catch (const MultiAppError&) {
+            EXPECT_TRUE(fails);
+        }
+        EXPECT_TRUE(heldWhileSigning) << fails;
+        // A failed creation leaves no lock file for an instance that never was.
+        EXPECT_EQ(fs::exists(MultiAppInstanceLock::lockFile(*data, *id)), !fails);
+        EXPECT_TRUE(MultiAppInstanceLock::tryLock(*data, *id)) << fails;
     }
 }
 

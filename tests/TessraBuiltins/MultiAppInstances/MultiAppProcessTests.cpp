@@ -240,6 +240,37 @@ TEST(MultiAppProcesses, OnlyProcessesThatRunTheInstancesProgramAreStopped)
     }
 }
 
+TEST(MultiAppProcesses, TheRunningStateIsTheOneAnswerOfTheServicesFunctions)
+{
+    ScopedUserFolders home;
+    const fs::path bundle = home.home / "Applications/Foo.app";
+    fs::create_directories(bundle);
+    const auto stored = [&](const std::string& name) {
+        auto instance = record(MultiAppEngine::clone, bundle);
+        instance.name = name;
+        instance.configurationPath = FileUrl{home.folder / name / "Configuration", true};
+        instance.instanceDirectory = FileUrl{home.folder / name, true};
+        return instance;
+    };
+    const auto busy = stored("Busy");
+    const auto idle = stored("Idle");
+    auto functions = MultiAppService::Functions::standard();
+    functions.isRunning = [](const MultiAppInstance& instance) { return instance.name == "Busy"; };
+    MultiAppService service(home.folder / "data", functions, ToolPaths());
+    service.store().upsertInstance(busy);
+    service.store().upsertInstance(idle);
+
+    EXPECT_TRUE(service.isRunning(busy));
+    EXPECT_FALSE(service.isRunning(idle));
+    EXPECT_EQ(service.status().runningInstanceCount, 1);
+    EXPECT_TRUE(service.launchInstance(busy.id, {}, true).isRunning);
+    EXPECT_FALSE(service.launchInstance(idle.id, {}, true).isRunning);
+
+    functions.isRunning = {};
+    MultiAppService unbound(home.folder / "data", functions, ToolPaths());
+    EXPECT_TRUE(unbound.isRunning(idle)) << "an instance that cannot be looked at counts as running";
+}
+
 TEST(MultiAppProcesses, TheStatusSnapshotCounts)
 {
     ProcessFixture fixture;

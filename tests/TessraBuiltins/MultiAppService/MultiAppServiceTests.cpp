@@ -1,7 +1,10 @@
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/PluginPaths.h"
+#include "TessraCore/Foundation/UnicodeText.h"
+#include "TessraCore/Package/Hashing.h"
 #include "tests/Support/ScopedUserFolders.h"
+#include "tests/Support/TemporaryDirectory.h"
 #include "tests/TessraBuiltins/MultiAppIdentity/IdentityFixtures.h"
 #include "tests/TessraBuiltins/MultiAppService/ServiceFixtures.h"
 
@@ -245,6 +248,34 @@ TEST(MultiAppService, VersionFolderNamesAreOnePathComponent)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MultiAppService::versionDirectoryName(c.version, c.build), c.name) << c.version << "|" << c.build;
+}
+
+TEST(MultiAppService, ALongVersionFolderNameIsCutAndKeepsItsVersionsDigest)
+{
+    const std::string long300(300, '7');
+    const std::string chinese = std::string(90, 'a') + "测试版本号" + std::string(20, 'b'); // "测" at bytes 90-92
+    const struct {
+        std::string version;
+        std::string build;
+        std::string name;
+    } cases[] = {
+        {std::string(100, 'x'), "", std::string(100, 'x')},
+        {std::string(98, 'x'), "1", std::string(98, 'x') + "-1"},
+        {long300, "", std::string(91, '7') + "-" + Hashing::sha256Hex(long300).substr(0, 8)},
+        {long300, "42", std::string(91, '7') + "-" + Hashing::sha256Hex(long300 + "-42").substr(0, 8)},
+        {chinese, "", std::string(90, 'a') + "-" + Hashing::sha256Hex(chinese).substr(0, 8)},
+    };
+    TemporaryDirectory folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version.substr(0, 20) + "|" + c.build);
+        const std::string name = MultiAppService::versionDirectoryName(c.version, c.build);
+        EXPECT_EQ(name, c.name);
+        EXPECT_LE(name.size(), 100u);
+        EXPECT_TRUE(isValidUTF8(name));
+        EXPECT_TRUE(fs::create_directory(folder / name));
+    }
+    EXPECT_NE(MultiAppService::versionDirectoryName(long300 + "1", ""), MultiAppService::versionDirectoryName(long300 + "2", ""))
+        << "versions that differ only after the cut get folders of their own";
 }
 
 TEST(MultiAppService, ContainerPlacesFollowTheBundleAndTheInstance)

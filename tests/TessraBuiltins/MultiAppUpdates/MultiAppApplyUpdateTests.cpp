@@ -282,7 +282,9 @@ TEST_F(MultiAppApplyUpdate, RebundlingKeepsAnOwnIdentifierAndAFailureLeavesTheRe
     EXPECT_EQ(stored(clone.id), before);
     EXPECT_EQ(current(clone), clone.instanceDirectory.path / "Versions/1.0-100-tessra");
 
+    // With no complete copy left, nothing can stand in for the one Current names.
     fs::remove_all(clone.instanceDirectory.path / "Versions/1.0-100-tessra/Foo.app");
+    fs::remove_all(clone.instanceDirectory.path / "Versions/1.0-100/Foo.app");
     EXPECT_EQ(errorOf([&] { (void)updater().rebundleInstance(clone.id); }),
               "未找到目标：实例应用不存在：" + clone.applicationPath.path.string());
 }

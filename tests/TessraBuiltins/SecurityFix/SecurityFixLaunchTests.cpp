@@ -151,6 +151,29 @@ TEST_F(SecurityFixLaunchTest, AQuarantinedOrDamagedApplicationIsRepairedOnlyWhen
     }
 }
 
+TEST_F(SecurityFixLaunchTest, ABundleReachedThroughALinkIsRepairedWhereItLies)
+{
+    ProbeApp app;
+    app.quarantine();
+    const fs::path link = app.folder / "Link.app";
+    fs::create_directory_symlink(app.bundle, link);
+    answer = true;
+    SecurityFixLaunch::open(link, "Probe", [this](std::optional<std::string> message) { completions.push_back(std::move(message)); });
+    ASSERT_TRUE(drainUntil([&] { return !completions.empty(); }));
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(completions.front(), std::nullopt);
+    EXPECT_FALSE(app.quarantined()) << "the bundle the link leads to is repaired";
+    EXPECT_TRUE(test::eventually([&] { return fs::exists(app.ran); }));
+
+    // Once repaired, the next opening asks nothing.
+    fs::remove(app.ran);
+    completions.clear();
+    SecurityFixLaunch::open(link, "Probe", [this](std::optional<std::string> message) { completions.push_back(std::move(message)); });
+    ASSERT_TRUE(drainUntil([&] { return !completions.empty(); }));
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(test::eventually([&] { return fs::exists(app.ran); }));
+}
+
 TEST_F(SecurityFixLaunchTest, ATeamNoAnchorVouchesForIsJudgedByItsContents)
 {
     const test::SealFixture team;

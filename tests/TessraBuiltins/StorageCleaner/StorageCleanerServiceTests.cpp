@@ -130,6 +130,65 @@ TEST(StorageCleanerClean, RefusesWhatLiesOutsideHomeOrIsHomeItself)
     EXPECT_TRUE(fs::is_symlink(user.home / ".npm/_cacache"));
 }
 
+TEST(StorageCleanerClean, ATargetThatIsALinkIsSkippedAndTheFolderItNamesKeptWhole)
+{
+    test::ScopedUserFolders user;
+    const struct {
+        const char* target;
+        fs::path link;
+        fs::path folder;
+    } cases[] = {
+        {"dev.yarn", user.caches / "yarn", user.home / "Documents/projects"},
+        {"dev.npm", user.home / ".npm/_cacache", user.home / "Work"},
+        {"dev.gradle", user.home / ".gradle/caches", user.home / "Documents/gradle-settings"},
+        {"cache.container", user.home / ".var/app/org.example.Editor/cache", user.home / "Pictures"},
+    };
+    const std::string canary = std::string("keep me\0\xff", 9);
+    for (const auto& c : cases) {
+        test::writeFile(c.folder / "canary.bin", canary);
+        test::writeFile(c.folder / "inner/more.txt", "more");
+        fs::create_directories(c.link.parent_path());
+        fs::create_directory_symlink(c.folder, c.link);
+    }
+    std::vector<CleanerTarget> targets;
+    for (const auto& kind : {Kind::cache, Kind::developer}) {
+        for (const auto& c : cases) {
+            for (const auto& target : StorageCleanerService::targets(kind)) {
+                if (target.key == c.target)
+                    targets.push_back(target);
+            }
+        }
+    }
+    ASSERT_EQ(targets.size(), 4u);
+
+    EXPECT_EQ(StorageCleanerService::clean(targets), (RemovalCount {0, 4}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(test::readFile(c.link / "canary.bin"), canary) << "the link still leads to the folder";
+        EXPECT_EQ(test::readFile(c.folder / "canary.bin"), canary);
+        EXPECT_EQ(test::readFile(c.folder / "inner/more.txt"), "more");
+    }
+    EXPECT_FALSE(fs::exists(user.trashedFiles())) << "nothing went to the Trash";
+}
+
+TEST(StorageCleanerClean, AnEntryThatIsALinkGoesToTheTrashAsTheLinkItself)
+{
+    test::ScopedUserFolders user;
+    const std::string canary = "a song of the user's";
+    test::writeFile(user.home / "Music/song.flac", canary);
+    fs::create_directory_symlink(user.home / "Music", user.caches / "linked-music");
+    fs::create_symlink(user.home / "Music/song.flac", user.caches / "linked-song");
+    test::writeFile(user.caches / "thumbnails/a.png", "a");
+
+    const auto result = StorageCleanerService::clean({find(StorageCleanerService::targets(Kind::cache), "cache.user")});
+
+    EXPECT_EQ(result, (RemovalCount {3, 0}));
+    EXPECT_TRUE(fs::is_empty(user.caches));
+    EXPECT_TRUE(fs::is_symlink(user.trashedFiles() / "linked-music"));
+    EXPECT_TRUE(fs::is_symlink(user.trashedFiles() / "linked-song"));
+    EXPECT_EQ(test::readFile(user.home / "Music/song.flac"), canary);
+}
+
 TEST(StorageCleanerClean, LeavesTheDataRootAndTheTrashWhereverTheyLie)
 {
     test::ScopedUserFolders user;
