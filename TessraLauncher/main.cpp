@@ -3,6 +3,7 @@
 // registered, and the delegate does the rest. It runs until the main program asks it to quit.
 #include "Platform/Qt/ProgramShell.h"
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
+#include "TessraBuiltins/Qt/RepairConfirmer.h"
 #include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "TessraCore/Foundation/TessraIdentity.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         return shell.forwardingStatus();
 
     TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());
+    RepairConfirmer::install();
     QApplication::setQuitOnLastWindowClosed(false);
     TessraAppearance::shared().followApplicationPalette();
 
