@@ -15,6 +15,9 @@
 
 #include "tests/Support/ScopedUserFolders.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace tessra::test {
@@ -186,6 +189,32 @@ TEST_F(LauncherWindowTest, PageStepsStopAtTheEndsAndAQueryGoesBackToTheFirstPage
     EXPECT_EQ(view.currentPage(), 1);
     model().apply({{applications.begin(), applications.begin() + 5}, {}, {}});
     EXPECT_EQ(view.pageID(), 0) << "the last page gone, the new last page shows";
+}
+
+TEST_F(LauncherWindowTest, EscInTheNewGroupAlertClosesOnlyTheAlert)
+{
+    controller.show();
+    ASSERT_TRUE(shownAndSettled());
+    LauncherView& view = *controller.view();
+
+    view.beginNewGroup();
+    auto* alert = view.findChild<QDialog*>(QStringLiteral("launcher.newGroupAlert"));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(handleEventsUntil([&] { return alert->isVisible(); }));
+    QTest::keyClick(alert, Qt::Key_Escape);
+    EXPECT_TRUE(handleEventsUntil([&] { return view.findChild<QDialog*>(QStringLiteral("launcher.newGroupAlert")) == nullptr; }));
+    EXPECT_TRUE(controller.isShown()) << "the launcher stays";
+    EXPECT_TRUE(model().groups().empty());
+
+    view.beginNewGroup();
+    alert = view.findChild<QDialog*>(QStringLiteral("launcher.newGroupAlert"));
+    ASSERT_NE(alert, nullptr);
+    auto* name = alert->findChild<QLineEdit*>(QStringLiteral("launcher.newGroupName"));
+    QTest::keyClicks(name, QStringLiteral("  Games "));
+    QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("launcher.newGroupCreate")), Qt::LeftButton);
+    ASSERT_EQ(model().groups().size(), 1u);
+    EXPECT_EQ(model().groups().front().name, "Games");
+    EXPECT_EQ(model().selectedFilter(), "group:" + model().groups().front().id.text());
 }
 
 /// `saveScreenshot` without handling events first, so a first reload still runs.
