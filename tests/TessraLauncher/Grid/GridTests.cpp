@@ -7,15 +7,19 @@
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Package/PluginText.h"
 #include "TessraLauncher/Grid/LauncherFilterBar.h"
+#include "TessraLauncher/Grid/LauncherIconCache.h"
 #include "TessraLauncher/Grid/LauncherPageStrip.h"
 #include "TessraLauncher/Grid/LauncherSearchField.h"
+#include "TessraLauncher/Model/LauncherItems.h"
 #include "TessraLauncher/Model/LauncherModel.h"
+#include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "TessraLauncher/View/LauncherView.h"
 #include "TessraLauncher/Window/LauncherWindow.h"
 #include "TessraLauncher/Window/LauncherWindowController.h"
 
 #include "tests/Support/BundleFixture.h"
 #include "tests/Support/ScopedUserFolders.h"
+#include "tests/Tessra/PageTestSupport/IconBytes.h"
 
 #include <QLineEdit>
 #include <QCursor>
@@ -322,6 +326,72 @@ TEST_F(LauncherGridTest, FailedLaunchesShowTheAlertHiddenOrTheToastOpen)
     EXPECT_TRUE(controller.isShown());
 }
 
+TEST_F(LauncherGridTest, IconsArriveOffTheMainThreadWithinTheCapAndACustomIconFallsBack)
+{
+    std::vector<LauncherItem> items;
+    for (int index = 0; index < 3; ++index) {
+        DiscoveredApplication application = bundle("Icon " + std::to_string(index));
+        writeInfoPlist(application.path, {{"CFBundleExecutable", "run"}, {"CFBundleIconFile", "Icon"}});
+        writeFile(application.path / "Contents/Resources/Icon.icns", pngBytes(64));
+        items.push_back(LauncherItems::application(application));
+    }
+    MultiAppInstance instance;
+    instance.id = Uuid::random();
+    instance.name = "Copy";
+    instance.applicationPath = FileUrl{items[0].appURL.string(), true};
+    instance.customIconPath = FileUrl{(folders.folder / "missing.png").string(), false};
+    items.push_back(LauncherItems::instance(instance));
+
+    LauncherIconCache cache;
+    const auto pointers = [&] {
+        std::vector<const LauncherItem*> result;
+        for (const auto& item : items)
+            result.push_back(&item);
+        return result;
+    };
+    cache.request(pointers(), 64);
+    EXPECT_TRUE(cache.image(items[3], 64).isNull()) << "nothing is decoded on the asking thread";
+    ASSERT_TRUE(handleEventsUntil([&] {
+        return std::ranges::all_of(items, [&](const LauncherItem& item) { return !cache.image(item, 64).isNull(); });
+    }));
+    EXPECT_EQ(cache.image(items[3], 64).size(), QSize(64, 64)) << "the application's icon in place of the missing one";
+
+    const std::size_t one = static_cast<std::size_t>(cache.image(items[0], 64).sizeInBytes());
+    cache.setCapacity(2 * one);
+    EXPECT_LE(cache.bytes(), 2 * one);
+    cache.request(pointers(), 32);
+    ASSERT_TRUE(handleEventsUntil([&] { return !cache.image(items[2], 32).isNull(); }));
+    EXPECT_LE(cache.bytes(), cache.capacity()) << "the least recently painted went";
+}
+
+TEST_F(LauncherGridTest, ANameIsDrawnAsItsOwnCharacters)
+{
+    const auto inkWidth = [this](const std::string& name) {
+        auto application = bundles(1);
+        application[0].name = name;
+        model().apply({application, {}, {}});
+        QApplication::processEvents();
+        const QRectF tile = strip().tileRect(0);
+        const double nameTop = tile.top() + LauncherPageStrip::kTilePadding + model().iconSize() + LauncherPageStrip::kTileSpacing;
+        const QImage image = strip().grab().toImage();
+        const QColor ground = image.pixelColor(2, static_cast<int>(nameTop) + 6);
+        int left = image.width();
+        int right = -1;
+        for (int y = static_cast<int>(nameTop); y < static_cast<int>(nameTop) + 14; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    showLauncher();
+    const QFontMetrics metrics(TessraFonts::system(LauncherPageStrip::kNamePixelSize, QFont::Medium));
+    const int literal = inkWidth("<b>x</b>");
+    EXPECT_NEAR(literal, metrics.horizontalAdvance(QStringLiteral("<b>x</b>")), 4) << "the tags are drawn, not applied";
+    EXPECT_GT(literal, 3 * inkWidth("x"));
+}
+
 TEST_F(LauncherGridTest, TheGridAndTheEmptyStateInEachLanguage)
 {
     inEachLanguage([this](const std::string&) {
@@ -330,6 +400,10 @@ TEST_F(LauncherGridTest, TheGridAndTheEmptyStateInEachLanguage)
         shell.setModel(std::make_unique<LauncherModel>(shell.service()));
         auto applications = bundles(22);
         applications[3].name = "A name far too long to fit under its icon";
+        for (int index = 0; index < 22; index += 2) {
+            writeInfoPlist(applications[index].path, {{"CFBundleExecutable", "run"}, {"CFBundleIconFile", "Icon"}});
+            writeFile(applications[index].path / "Contents/Resources/Icon.icns", pngBytes(128));
+        }
         MultiAppInstance instance;
         instance.id = Uuid::random();
         instance.name = "App 1 (2)";
@@ -337,7 +411,7 @@ TEST_F(LauncherGridTest, TheGridAndTheEmptyStateInEachLanguage)
         shell.model()->apply({applications, {}, {instance}});
         shell.show();
         ASSERT_TRUE(handleEventsUntil([&] { return shell.isShown(); }));
-        QTest::qWait(100);
+        QTest::qWait(300);
         saveScreenshot(*shell.window(), "launcher-grid");
         shell.model()->setQuery("nothing like it");
         saveScreenshot(*shell.window(), "launcher-empty");
