@@ -17,6 +17,7 @@
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/Shell/LauncherPageStep.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -267,12 +268,35 @@ void LauncherView::keyPressEvent(QKeyEvent* event)
 
 void LauncherView::mousePressEvent(QMouseEvent* event)
 {
-    // A press on the background, outside every region, closes the launcher.
-    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr && m_onClose) {
-        m_onClose();
+    // The background outside every region pages like the strip and closes on a click.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr && !showsLoading()) {
+        forwardToStrip(*event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+        requestClose();
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void LauncherView::mouseMoveEvent(QMouseEvent* event)
+{
+    forwardToStrip(*event);
+}
+
+void LauncherView::mouseReleaseEvent(QMouseEvent* event)
+{
+    forwardToStrip(*event);
+}
+
+void LauncherView::forwardToStrip(QMouseEvent& event)
+{
+    // Far outside the strip's tiles, so the strip takes the press for the background.
+    const QPointF local = m_pageStrip->mapFrom(this, event.position());
+    QMouseEvent forwarded(event.type(), local, m_pageStrip->mapToGlobal(local), event.button(), event.buttons(),
+                          event.modifiers());
+    QCoreApplication::sendEvent(m_pageStrip, &forwarded);
 }
 
 void LauncherView::layoutRegions()

@@ -66,8 +66,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    /// Hands a background press, move or release to the page strip, which pages or closes.
+    void forwardToStrip(QMouseEvent& event);
     void layoutRegions();
     void updateContent();
     void didShow();

@@ -169,6 +169,29 @@ TEST_F(LauncherGridTest, DraggingTurnsPagesOnlyBeyondTheThresholdAndDampsAtTheEn
     EXPECT_TRUE(settled()) << "the strip slides to the page";
 }
 
+TEST_F(LauncherGridTest, TheBackgroundPagesByDragAndClosesOnAClick)
+{
+    model().apply({bundles(40), {}, {}});
+    showLauncher();
+    const QPoint corner = view().mapToGlobal(QPoint(30, view().height() - 12));
+    moveTo(corner);
+    pointer("mousedown 1");
+    moveTo(corner + QPoint(600, 0));
+    pointer("mouseup 1");
+    EXPECT_EQ(view().currentPage(), 0) << "a drag to the right on the first page stays";
+    EXPECT_TRUE(controller.isShown()) << "the release that ends a drag closes nothing";
+    ASSERT_TRUE(settled());
+    moveTo(corner + QPoint(600, 0));
+    pointer("mousedown 1");
+    moveTo(corner);
+    pointer("mouseup 1");
+    EXPECT_EQ(view().currentPage(), 1);
+    EXPECT_TRUE(controller.isShown());
+    ASSERT_TRUE(handleEventsUntil([&] { return !strip().isPageDragging(); }));
+    clickAt(corner);
+    EXPECT_TRUE(hidden());
+}
+
 TEST_F(LauncherGridTest, DragRulesFollowTheWidthAndThePage)
 {
     struct Case {
