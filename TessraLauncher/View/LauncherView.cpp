@@ -10,9 +10,14 @@
 #include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/NotificationCenter.h"
 #include "TessraCore/Package/PluginText.h"
+#include "TessraLauncher/Grid/LauncherFilterBar.h"
+#include "TessraLauncher/Grid/LauncherPageDots.h"
+#include "TessraLauncher/Grid/LauncherPageStrip.h"
+#include "TessraLauncher/Grid/LauncherSearchField.h"
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/Shell/LauncherPageStep.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -39,6 +44,7 @@ constexpr int kPageDotsHeight = 14;
 constexpr int kSecondFocusDelayMs = 80;
 constexpr int kScaleMilliseconds = 300;
 constexpr double kShowScale = 1.04;
+constexpr int kTurnMilliseconds = 240;
 
 QString text(const char* key)
 {
@@ -98,20 +104,17 @@ LauncherView::LauncherView(LauncherModel& model, std::function<void()> onClose, 
     m_searchCapsule = new TessraGlassCapsule(QColor(Qt::black), false, this);
     m_searchCapsule->setObjectName(QStringLiteral("launcher.searchCapsule"));
     m_searchCapsule->setFixedSize(kSearchWidth, kSearchHeight);
-    // The search field's place; the field itself comes with the search and filter bar.
-    m_searchField = new QWidget(m_searchCapsule);
-    m_searchField->setObjectName(QStringLiteral("launcher.searchField"));
-    m_searchField->setFocusPolicy(Qt::StrongFocus);
+    m_searchField = new LauncherSearchField(*this, m_searchCapsule);
     m_searchField->setGeometry(20, 0, kSearchWidth - 40, kSearchHeight);
 
-    m_filterRow = new QWidget(this);
-    m_filterRow->setObjectName(QStringLiteral("launcher.filterRow"));
+    m_filterRow = new LauncherFilterBar(m_model, this);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("launcher.content"));
     m_loading = makeProgressColumn("loading.scanning", isDark() ? QColor(255, 255, 255, 166) : QColor(0, 0, 0, 153),
                                    m_content, "launcher.loading");
-    m_pageDots = new QWidget(this);
-    m_pageDots->setObjectName(QStringLiteral("launcher.pageDots"));
+    m_pageStrip = new LauncherPageStrip(*this, m_content);
+    m_pageDots = new LauncherPageDots(*this, this);
+    connect(this, &LauncherView::pageIDChanged, m_pageStrip, &LauncherPageStrip::syncToPage);
 
     m_creating = new CreatingPlate(this);
     m_creating->setObjectName(QStringLiteral("launcher.creating"));
@@ -209,6 +212,17 @@ void LauncherView::beginNewGroup()
     name->setFocus();
 }
 
+void LauncherView::setPage(int page, int milliseconds)
+{
+    setPageID(page, milliseconds);
+}
+
+void LauncherView::requestClose()
+{
+    if (m_onClose)
+        m_onClose();
+}
+
 void LauncherView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -254,12 +268,35 @@ void LauncherView::keyPressEvent(QKeyEvent* event)
 
 void LauncherView::mousePressEvent(QMouseEvent* event)
 {
-    // A press on the background, outside every region, closes the launcher.
-    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr && m_onClose) {
-        m_onClose();
+    // The background outside every region pages like the strip and closes on a click.
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr && !showsLoading()) {
+        forwardToStrip(*event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+        requestClose();
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void LauncherView::mouseMoveEvent(QMouseEvent* event)
+{
+    forwardToStrip(*event);
+}
+
+void LauncherView::mouseReleaseEvent(QMouseEvent* event)
+{
+    forwardToStrip(*event);
+}
+
+void LauncherView::forwardToStrip(QMouseEvent& event)
+{
+    // Far outside the strip's tiles, so the strip takes the press for the background.
+    const QPointF local = m_pageStrip->mapFrom(this, event.position());
+    QMouseEvent forwarded(event.type(), local, m_pageStrip->mapToGlobal(local), event.button(), event.buttons(),
+                          event.modifiers());
+    QCoreApplication::sendEvent(m_pageStrip, &forwarded);
 }
 
 void LauncherView::layoutRegions()
@@ -273,6 +310,7 @@ void LauncherView::layoutRegions()
     const int contentHeight = static_cast<int>(std::lround(metric.gridHeight + 2 * LauncherPageMetrics::kGridHoverInset));
     m_content->setGeometry(0, y, width(), contentHeight);
     m_loading->setGeometry(m_content->rect());
+    m_pageStrip->setGeometry(m_content->rect());
     y += contentHeight + static_cast<int>(std::lround(metric.mainSpacing));
     m_pageDots->setGeometry(0, y + 4, width(), kPageDotsHeight);
     m_creating->adjustSize();
@@ -282,6 +320,9 @@ void LauncherView::layoutRegions()
 void LauncherView::updateContent()
 {
     m_loading->setVisible(showsLoading());
+    m_pageStrip->setVisible(!showsLoading());
+    m_pageStrip->update();
+    m_pageDots->update();
     m_creating->setVisible(m_model.isCreatingInstance());
     m_creating->raise();
     layoutRegions();
@@ -290,7 +331,7 @@ void LauncherView::updateContent()
 
 void LauncherView::didShow()
 {
-    m_pageID = 0;
+    setPageID(0);
     focusSearchAndScale();
 }
 
@@ -313,15 +354,17 @@ void LauncherView::turnPage(int delta)
     const int current = currentPage();
     const int target = metrics().currentPage(current + delta, m_model.filteredItems().size());
     if (target != current)
-        setPageID(target);
+        setPageID(target, kTurnMilliseconds);
 }
 
-void LauncherView::setPageID(std::optional<int> page)
+void LauncherView::setPageID(std::optional<int> page, int milliseconds)
 {
     if (page == m_pageID)
         return;
     m_pageID = page;
     update();
+    m_pageDots->update();
+    emit pageIDChanged(milliseconds);
 }
 
 void LauncherView::clampPage()

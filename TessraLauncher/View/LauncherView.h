@@ -15,6 +15,7 @@ class QVariantAnimation;
 namespace tessra {
 
 class LauncherModel;
+class LauncherPageStrip;
 class TessraGlassCapsule;
 class TessraToastOverlay;
 
@@ -49,6 +50,15 @@ public:
 
     /// Presents the new-group alert.
     void beginNewGroup();
+    /// Turns to `page`, sliding for `milliseconds` (0: at once).
+    void setPage(int page, int milliseconds);
+    /// The close action the view was given (the controller's hide).
+    void requestClose();
+    [[nodiscard]] LauncherPageStrip& pageStrip() const noexcept { return *m_pageStrip; }
+
+signals:
+    /// `pageID` changed; the strip slides for `milliseconds` (0: at once).
+    void pageIDChanged(int milliseconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,14 +66,18 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    /// Hands a background press, move or release to the page strip, which pages or closes.
+    void forwardToStrip(QMouseEvent& event);
     void layoutRegions();
     void updateContent();
     void didShow();
     void focusSearchAndScale();
     void turnPage(int delta);
-    void setPageID(std::optional<int> page);
+    void setPageID(std::optional<int> page, int milliseconds = 0);
     void clampPage();
 
     LauncherModel& m_model;
@@ -75,6 +89,7 @@ private:
     QWidget* m_filterRow = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_loading = nullptr;
+    LauncherPageStrip* m_pageStrip = nullptr;
     QWidget* m_pageDots = nullptr;
     QWidget* m_creating = nullptr;
     QVariantAnimation* m_scaleAnimation = nullptr;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+
+namespace tessra {
+
+class LauncherView;
+
+/// The row of page dots under the grid: one capsule per page, wider for the current one;
+/// a click on a dot turns to its page. Main thread.
+class LauncherPageDots final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kHeight = 8;
+    static constexpr double kCurrentWidth = 20;
+    static constexpr double kSpacing = 10;
+    static constexpr int kTurnMilliseconds = 180;
+
+    LauncherPageDots(LauncherView& view, QWidget* parent);
+
+    /// The dot of page `index`, in this widget.
+    [[nodiscard]] QRectF dotRect(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    LauncherView& m_view;
+};
+
+} // namespace tessra

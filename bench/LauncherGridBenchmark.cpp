@@ -1,0 +1,192 @@
+// The launcher grid's answer to typing. A 1,280 × 800 launcher view over 2,000 applications,
+// each with its own 256 × 256 PNG icon, the current page's icons already decoded: one letter
+// typed into the search field (typing and erasing in turn, so the list changes every time) to
+// the end of the page strip's next paint, beside the same strip repainted with the query
+// unchanged. After turning through every page it reports the icon cache's bytes and cap.
+
+#include "Platform/Files/PrivateTemporaryDirectory.h"
+#include "Platform/Qt/QtMainQueue.h"
+#include "TessraBuiltins/Catalog/TessraBuiltins.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
+#include "TessraCore/Foundation/MainQueue.h"
+#include "TessraCore/Foundation/PluginLocalizationStore.h"
+#include "TessraCore/Foundation/Uuid.h"
+#include "TessraLauncher/Grid/LauncherIconCache.h"
+#include "TessraLauncher/Grid/LauncherPageStrip.h"
+#include "TessraLauncher/Grid/LauncherSearchField.h"
+#include "TessraLauncher/Model/LauncherModel.h"
+#include "TessraLauncher/View/LauncherView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tessra;
+
+constexpr int kItemCount = 2000;
+constexpr int kIconSide = 256;
+
+/// Lets the strip paint inside the filter, so the filter sees the paint's end.
+class PaintEndProbe final : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || m_inside)
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        painted = true;
+        return true;
+    }
+
+private:
+    bool m_inside = false;
+};
+
+/// 2,000 bundles with their icons in a private folder, the model over them and the view shown.
+struct GridFixture {
+    fs::path folder = PrivateTemporaryDirectory::ensure() / ("launcher-grid-bench-" + Uuid::random().text());
+    std::shared_ptr<MultiAppService> service = std::make_shared<MultiAppService>(folder / "data");
+    LauncherModel model{service};
+    LauncherView view{model, {}};
+    PaintEndProbe probe;
+
+    GridFixture()
+    {
+        std::vector<DiscoveredApplication> applications;
+        for (int index = 0; index < kItemCount; ++index) {
+            const std::string name = "App " + std::to_string(index);
+            const fs::path bundle = folder / "Applications" / (name + ".app");
+            fs::create_directories(bundle / "Contents/Resources");
+            std::ofstream(bundle / "Contents/Info.plist")
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>CFBundleIconFile</key><string>Icon</string></dict></plist>\n";
+            QImage icon(kIconSide, kIconSide, QImage::Format_ARGB32);
+            icon.fill(QColor::fromHsv(index % 360, 200, 220));
+            // A PNG under the name the bundle rule looks for, as bundles from other systems carry.
+            icon.save(QString::fromStdString((bundle / "Contents/Resources/Icon.icns").string()), "PNG");
+            const std::string identifier = "com.example.app" + std::to_string(index);
+            applications.push_back({name, identifier, identifier, bundle, false, false, {}});
+        }
+        model.apply({applications, {}, {}});
+        view.resize(1280, 800);
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+        waitForIcons();
+        view.pageStrip().installEventFilter(&probe);
+    }
+    ~GridFixture()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    /// Handles events until the current page's icons are decoded.
+    void waitForIcons()
+    {
+        LauncherPageStrip& strip = view.pageStrip();
+        const auto items = model.filteredItems();
+        const int side = static_cast<int>(model.iconSize() * strip.devicePixelRatioF());
+        const std::size_t first = static_cast<std::size_t>(view.currentPage()) * view.metrics().itemsPerPage();
+        const std::size_t last = std::min(items.size(), first + view.metrics().itemsPerPage());
+        strip.repaint();
+        for (std::size_t index = first; index < last; ++index) {
+            while (strip.iconCache().image(items[index], side).isNull())
+                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+
+    /// Milliseconds from `start` to the end of the strip's next paint.
+    double untilPainted(const std::function<void()>& start)
+    {
+        probe.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        start();
+        while (!probe.painted)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+};
+
+/// Made at the first benchmark, ended before the application.
+std::unique_ptr<GridFixture> sharedFixture;
+
+GridFixture& fixture()
+{
+    if (!sharedFixture)
+        sharedFixture = std::make_unique<GridFixture>();
+    return *sharedFixture;
+}
+
+void TypeToStripPaint(benchmark::State& state)
+{
+    GridFixture& grid = fixture();
+    QLineEdit& input = grid.view.findChild<LauncherSearchField*>()->input();
+    bool typed = false;
+    for (auto _ : state) {
+        const double milliseconds = grid.untilPainted([&] {
+            QTest::keyClick(&input, typed ? Qt::Key_Backspace : Qt::Key_1);
+        });
+        typed = !typed;
+        state.SetIterationTime(milliseconds / 1000);
+    }
+    grid.model.setQuery("");
+}
+BENCHMARK(TypeToStripPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void StripRepaintUnchanged(benchmark::State& state)
+{
+    GridFixture& grid = fixture();
+    for (auto _ : state)
+        state.SetIterationTime(grid.untilPainted([&] { grid.view.pageStrip().update(); }) / 1000);
+}
+BENCHMARK(StripRepaintUnchanged)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void IconCacheAfterEveryPage(benchmark::State& state)
+{
+    GridFixture& grid = fixture();
+    for (auto _ : state) {
+        for (int page = 0; page < grid.view.pageCount(); ++page) {
+            grid.view.setPage(page, 0);
+            grid.waitForIcons();
+        }
+    }
+    state.counters["cacheMiB"] = static_cast<double>(grid.view.pageStrip().iconCache().bytes()) / (1024 * 1024);
+    state.counters["capMiB"] = static_cast<double>(grid.view.pageStrip().iconCache().capacity()) / (1024 * 1024);
+}
+BENCHMARK(IconCacheAfterEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* display = std::getenv("DISPLAY");
+    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
+    QApplication application(argc, argv);
+    MainQueue::install(std::make_shared<QtMainQueue>());
+    TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sharedFixture.reset();
+    return 0;
+}
