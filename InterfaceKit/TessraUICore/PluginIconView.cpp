@@ -6,13 +6,16 @@
 #include "InterfaceKit/TessraUICore/TessraSymbols.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <array>
+#include <mutex>
 #include <new>
+#include <optional>
 
 namespace tessra {
 namespace {
@@ -33,6 +36,81 @@ bool isAllowedFormat(const QByteArray& format)
 /// The bytes of an image's allocation at the limit: 4096 × 4096 pixels of up to 8 bytes
 /// (16-bit channels), in the MiB Qt's readers count.
 constexpr int kAllocationLimitMiB = int(qint64(PluginIconView::kMaximumSide) * PluginIconView::kMaximumSide * 8 / (1024 * 1024));
+
+/// Decodes present bytes: only the formats above, within the size limits.
+PluginIconView::Result decodeBytes(const QByteArray& iconData)
+{
+    using Decoding = PluginIconView::Decoding;
+    constexpr int kMaximumSide = PluginIconView::kMaximumSide;
+    QBuffer buffer;
+    buffer.setData(iconData);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The bytes say what they are; no file name or claimed type is trusted.
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty())
+        return {Decoding::notAPicture, {}};
+    if (!isAllowedFormat(format))
+        return {Decoding::formatRefused, {}};
+    if (format.toLower() == "icns") {
+        const std::optional<quint32> side = IcnsPictures::largestPngSide(iconData);
+        if (!side)
+            return {Decoding::damaged, {}};
+        if (*side > quint32(kMaximumSide))
+            return {Decoding::tooLarge, {}};
+    } else {
+        const QSize declared = reader.size();
+        if (!declared.isValid() || declared.isEmpty())
+            return {Decoding::damaged, {}};
+        if (declared.width() > kMaximumSide || declared.height() > kMaximumSide)
+            return {Decoding::tooLarge, {}};
+    }
+    // The limit is shared by every reader, so those nested in others (a PNG inside an
+    // ICNS) keep to it too.
+    QImageReader::setAllocationLimit(kAllocationLimitMiB);
+    try {
+        QImage image = reader.read();
+        if (image.isNull())
+            return {Decoding::damaged, {}};
+        return {Decoding::decoded, std::move(image)};
+    } catch (const std::bad_alloc&) {
+        return {Decoding::damaged, {}};
+    }
+}
+
+/// The pictures decoded last, by their bytes: the sidebar and the home page show the same
+/// icons, and each would decode them again. Bounded by the decoded images' size.
+class DecodedPictures final {
+public:
+    std::optional<PluginIconView::Result> find(const QByteArray& bytes)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const PluginIconView::Result* found = m_cache.object(bytes))
+            return *found;
+        return std::nullopt;
+    }
+
+    void insert(const QByteArray& bytes, const PluginIconView::Result& result)
+    {
+        const qsizetype cost = result.image.sizeInBytes() + bytes.size();
+        if (cost > kMaximumCost / 4)
+            return;
+        const std::lock_guard lock(m_mutex);
+        m_cache.insert(bytes, new PluginIconView::Result(result), cost);
+    }
+
+private:
+    static constexpr qsizetype kMaximumCost = 16 * 1024 * 1024;
+    std::mutex m_mutex;
+    QCache<QByteArray, PluginIconView::Result> m_cache{kMaximumCost};
+};
+
+DecodedPictures& decodedPictures()
+{
+    static DecodedPictures shared;
+    return shared;
+}
 
 } // namespace
 
@@ -63,41 +141,11 @@ PluginIconView::Result PluginIconView::decode(const std::optional<QByteArray>& i
 {
     if (!iconData || iconData->isEmpty())
         return {Decoding::noData, {}};
-    QBuffer buffer;
-    buffer.setData(*iconData);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // The bytes say what they are; no file name or claimed type is trusted.
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format.isEmpty())
-        return {Decoding::notAPicture, {}};
-    if (!isAllowedFormat(format))
-        return {Decoding::formatRefused, {}};
-    if (format.toLower() == "icns") {
-        const std::optional<quint32> side = IcnsPictures::largestPngSide(*iconData);
-        if (!side)
-            return {Decoding::damaged, {}};
-        if (*side > quint32(kMaximumSide))
-            return {Decoding::tooLarge, {}};
-    } else {
-        const QSize declared = reader.size();
-        if (!declared.isValid() || declared.isEmpty())
-            return {Decoding::damaged, {}};
-        if (declared.width() > kMaximumSide || declared.height() > kMaximumSide)
-            return {Decoding::tooLarge, {}};
-    }
-    // The limit is shared by every reader, so those nested in others (a PNG inside an
-    // ICNS) keep to it too.
-    QImageReader::setAllocationLimit(kAllocationLimitMiB);
-    try {
-        QImage image = reader.read();
-        if (image.isNull())
-            return {Decoding::damaged, {}};
-        return {Decoding::decoded, std::move(image)};
-    } catch (const std::bad_alloc&) {
-        return {Decoding::damaged, {}};
-    }
+    if (std::optional<Result> known = decodedPictures().find(*iconData))
+        return *std::move(known);
+    Result result = decodeBytes(*iconData);
+    decodedPictures().insert(*iconData, result);
+    return result;
 }
 
 void PluginIconView::paintEvent(QPaintEvent*)

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace tessra {
 namespace {
@@ -232,10 +233,27 @@ void TessraText::fitToWidth()
     QLabel::setText(elidedToLines(font, width));
 }
 
+TessraText::MeasuredHeight TessraText::measurementKey(int width) const
+{
+    return {.width = width, .text = QLabel::text(), .font = font(), .margins = contentsMargins(), .margin = margin(),
+            .indent = indent(), .alignment = alignment(), .format = textFormat(), .height = 0};
+}
+
 int TessraText::heightForWidth(int width) const
 {
     if (!wordWrap())
         return QLabel::heightForWidth(width);
+    MeasuredHeight key = measurementKey(width);
+    key.height = m_measuredHeight.height;
+    if (key == m_measuredHeight)
+        return m_measuredHeight.height;
+    key.height = measuredHeightForWidth(width);
+    m_measuredHeight = std::move(key);
+    return m_measuredHeight.height;
+}
+
+int TessraText::measuredHeightForWidth(int width) const
+{
     // Qt's own estimate treats a path with break points as one word and comes out
     // a line short of what the label draws; lay the text out as it is drawn.
     const QMargins margins = contentsMargins();

@@ -3,7 +3,9 @@
 #include "InterfaceKit/TessraUICore/TessraTextTone.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QMargins>
 #include <QString>
 
 namespace tessra {
@@ -53,6 +55,25 @@ private:
     [[nodiscard]] QString elidedToLines(const QFont& font, int width) const;
     /// The room the contents margins and the margin take around the text.
     [[nodiscard]] QSize marginSize() const;
+    /// The wrapped height at `width`, laid out afresh.
+    [[nodiscard]] int measuredHeightForWidth(int width) const;
+
+    /// What the last wrapped height was measured for: layouts ask for the same width
+    /// many times while a window is arranged, and each answer lays the text out twice.
+    struct MeasuredHeight {
+        int width = -1;
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        Qt::Alignment alignment;
+        Qt::TextFormat format = Qt::AutoText;
+        int height = 0;
+
+        [[nodiscard]] bool operator==(const MeasuredHeight&) const = default;
+    };
+    [[nodiscard]] MeasuredHeight measurementKey(int width) const;
 
     QString m_text;
     QString m_broken;
@@ -62,6 +83,7 @@ private:
     int m_maximumLines = 0;
     qreal m_minimumScale = 1;
     int m_neededHeight = -1;
+    mutable MeasuredHeight m_measuredHeight;
 };
 
 } // namespace tessra

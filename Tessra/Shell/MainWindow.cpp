@@ -1,5 +1,6 @@
 #include "Tessra/Shell/MainWindow.h"
 
+#include "Tessra/Shell/FirstPaintReport.h"
 #include "Tessra/Shell/LocalizedString.h"
 #include "Tessra/Window/RootView.h"
 #include "Tessra/Window/StandardWindowContent.h"
@@ -27,6 +28,7 @@ MainWindow::MainWindow(QWidget* parent)
     resize(kWidth, kHeight);
     if (!restoreFrame())
         centreOnScreen();
+    FirstPaintReport::installIfRequested(*this);
 }
 
 MainWindow::~MainWindow()

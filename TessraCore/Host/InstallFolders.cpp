@@ -58,10 +58,18 @@ std::vector<std::string> entryNames(const fs::path& folder)
     return names;
 }
 
-bool isRealDirectory(const fs::path& path)
+/// The names of the folders directly in `folder` that are no links, after the types the
+/// listing gives (no entry is looked up again).
+std::vector<std::string> realDirectoryNames(const fs::path& folder)
 {
+    std::vector<std::string> names;
     std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_symlink(ignored) && it->is_directory(ignored))
+            names.push_back(it->path().filename().string());
+    }
+    return names;
 }
 
 } // namespace
@@ -234,9 +242,9 @@ void InstallFolders::recoverAsideCopies() const noexcept
 {
     try {
         const fs::path plugins = m_paths.pluginsDirectory();
-        for (const std::string& pluginID : entryNames(plugins)) {
+        for (const std::string& pluginID : realDirectoryNames(plugins)) {
             const fs::path pluginFolder = plugins / pluginID;
-            if (!isSafePathComponent(pluginID) || uninstallAsidePluginID(pluginID) || !isRealDirectory(pluginFolder))
+            if (!isSafePathComponent(pluginID) || uninstallAsidePluginID(pluginID))
                 continue;
             for (const std::string& name : entryNames(pluginFolder)) {
                 if (name.size() < kAsidePrefix.size() + kAsideSuffix.size() || !name.starts_with(kAsidePrefix)

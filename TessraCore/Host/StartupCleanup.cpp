@@ -119,8 +119,10 @@ std::vector<fs::path> replacingWriteFolders(const PluginPaths& paths)
         return folders;
     std::error_code error;
     for (fs::directory_iterator it(plugins, error), end; !error && it != end; it.increment(error)) {
-        // Plug-in ids never begin with a dot: hidden entries are aside copies.
-        if (!it->path().filename().string().starts_with('.') && isRealDirectory(it->path()))
+        // Plug-in ids never begin with a dot: hidden entries are aside copies. The entry's
+        // type comes with the listing, so no folder is looked up again.
+        std::error_code ignored;
+        if (!it->path().filename().string().starts_with('.') && !it->is_symlink(ignored) && it->is_directory(ignored))
             folders.push_back(it->path());
     }
     return folders;

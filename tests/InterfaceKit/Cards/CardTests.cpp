@@ -173,6 +173,23 @@ TEST_F(CardTest, IconBytesAreDecodedOnlyAsSmallRasterPictures)
     }
 }
 
+TEST_F(CardTest, TheSameBytesDecodeToTheSamePictureEveryTimeAndOtherBytesToTheirOwn)
+{
+    const QByteArray red = encoded(solid({32, 32}, Qt::red), "png");
+    const QByteArray green = encoded(solid({32, 32}, Qt::green), "png");
+    const QByteArray cut = red.left(60);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const PluginIconView::Result first = PluginIconView::decode(red);
+        const PluginIconView::Result second = PluginIconView::decode(green);
+        ASSERT_EQ(first.decoding, Decoding::decoded);
+        ASSERT_EQ(second.decoding, Decoding::decoded);
+        EXPECT_EQ(first.image.pixelColor(5, 5), QColor(Qt::red));
+        EXPECT_EQ(second.image.pixelColor(5, 5), QColor(Qt::green));
+        EXPECT_EQ(PluginIconView::decode(cut).decoding, Decoding::damaged) << "a damaged picture stays damaged";
+    }
+}
+
 TEST_F(CardTest, AnIcnsIsJudgedByEveryPictureItsReaderWouldFindAndByLengthsThatFitTheFile)
 {
     const QByteArray small = encoded(solid({32, 32}, Qt::red), "png");

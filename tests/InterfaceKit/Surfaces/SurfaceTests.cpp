@@ -390,6 +390,27 @@ TEST(TextTest, LongUnbrokenPathsWrapInsteadOfWideningTheirContainer)
         EXPECT_EQ(TessraText::withBreakPoints(plain), plain);
 }
 
+TEST(TextTest, AWrappedHeightFollowsEveryChangeOfTextFontAndMarginsAfterItWasMeasured)
+{
+    TessraText text(QStringLiteral("short"));
+    text.setWordWrap(true);
+    const int oneLine = text.heightForWidth(200);
+    EXPECT_EQ(text.heightForWidth(200), oneLine) << "asked again, the same answer";
+
+    text.setText(QString(40, QLatin1Char('w')).replace(QLatin1Char('w'), QStringLiteral("word ")));
+    const int wrapped = text.heightForWidth(200);
+    EXPECT_GT(wrapped, oneLine) << "a longer text takes more lines";
+    EXPECT_GT(text.heightForWidth(100), wrapped) << "a narrower width takes more lines";
+
+    text.setContentsMargins(0, 10, 0, 10);
+    EXPECT_EQ(text.heightForWidth(200), wrapped + 20) << "the margins count";
+
+    QFont larger = text.font();
+    larger.setPixelSize(larger.pixelSize() > 0 ? larger.pixelSize() * 2 : 26);
+    text.setTextFont(larger);
+    EXPECT_GT(text.heightForWidth(200), wrapped + 20) << "a larger font takes more room";
+}
+
 TEST(TextTest, EveryLineOfAMultiLineTextIsMeasuredAndKeptWithinItsLimit)
 {
     const QString lines = QStringLiteral("first line\nsecond line\r\nthird line");
