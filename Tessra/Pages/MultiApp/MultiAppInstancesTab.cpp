@@ -27,7 +27,10 @@ TessraGlassButton* goToLibraryButton()
 
 MultiAppInstancesTab::MultiAppInstancesTab(MultiAppView& page, QWidget* parent)
     : QWidget(parent), m_page(page),
-      m_grid(new LazyCardGrid({1, MultiAppRowParts::kRowHeight, 0, MultiAppRowParts::kRowSpacing},
+      m_grid(new LazyCardGrid(LazyCardGrid::Metrics{.columns = 1,
+                                                    .cardHeight = MultiAppRowParts::kRowHeight,
+                                                    .columnSpacing = 0,
+                                                    .rowSpacing = MultiAppRowParts::kRowSpacing},
                               [this](int index, QWidget* parent) { return makeRow(index, parent); },
                               [this](QWidget* card, int index) { refreshRow(card, index); }, this)),
       m_empty(new TessraEmptyState(MultiAppText::string("empty.instances.title"), QStringLiteral("square.on.square"),

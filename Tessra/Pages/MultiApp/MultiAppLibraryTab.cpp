@@ -26,7 +26,10 @@ QString lowered(const std::string& text)
 
 MultiAppLibraryTab::MultiAppLibraryTab(MultiAppView& page, QWidget* parent)
     : QWidget(parent), m_page(page), m_busy(new TessraBusyCard(MultiAppText::string("loading.scanning"), this)),
-      m_grid(new LazyCardGrid({1, MultiAppRowParts::kRowHeight, 0, MultiAppRowParts::kRowSpacing},
+      m_grid(new LazyCardGrid(LazyCardGrid::Metrics{.columns = 1,
+                                                    .cardHeight = MultiAppRowParts::kRowHeight,
+                                                    .columnSpacing = 0,
+                                                    .rowSpacing = MultiAppRowParts::kRowSpacing},
                               [this](int index, QWidget* parent) { return makeRow(index, parent); },
                               [this](QWidget* card, int index) { refreshRow(card, index); }, this)),
       m_scan(new TessraGlassButton(MultiAppText::string("action.scan"), TessraColors::accent(), std::nullopt)),

@@ -15,7 +15,12 @@
 namespace tessra::test {
 namespace {
 
-using SheetHeightTest = WindowTest;
+/// The sheets' Return is a window shortcut, which answers only in the active window: on a
+/// server of the test's own no other test's window can take that away.
+class SheetHeightTest : public WindowTest {
+protected:
+    SheetHeightTest() : WindowTest(true) {}
+};
 
 TEST_F(SheetHeightTest, ALongPermissionReasonScrollsAndTheButtonsStayOnTheScreen)
 {
@@ -50,6 +55,8 @@ TEST_F(SheetHeightTest, ALongPermissionReasonScrollsAndTheButtonsStayOnTheScreen
 
         // Return still grants, and the request goes with the sheet.
         fake.model->setPermissionRequest(request);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
         QTest::keyClick(sheet, Qt::Key_Return);
         EXPECT_TRUE(handleEventsUntil([&] { return !fake.model->permissionRequest(); }));
         destroyWindows();

@@ -256,7 +256,7 @@ TEST_F(MultiAppTabs, CreateButtonsNeedBothGrants)
         MultiAppLibraryRow* foo = row(view, "Foo");
         ASSERT_NE(foo, nullptr);
         click(child<TessraGlassButton>(*foo, QStringLiteral("multiApp.createInstance")));
-        EXPECT_EQ(view.createRequest().has_value(), test.opens);
+        ASSERT_EQ(view.createRequest().has_value(), test.opens);
         if (test.opens)
             EXPECT_EQ(view.createRequest()->application.name, "Foo");
         else
