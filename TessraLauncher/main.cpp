@@ -9,6 +9,7 @@
 #include "TessraCore/Foundation/TessraIdentity.h"
 #include "TessraLauncher/Shell/LauncherProcessDelegate.h"
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
+#include "InterfaceKit/TessraUICore/TessraControlLook.h"
 
 #include <QApplication>
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     RepairConfirmer::install();
     QApplication::setQuitOnLastWindowClosed(false);
     TessraAppearance::shared().followApplicationPalette();
+    // The search field keeps the keyboard: no button or chip of the launcher takes focus.
+    TessraControlLook::setButtonsTakeFocus(false);
 
     LauncherProcessDelegate delegate;
     shell.setURLHandler([&delegate](const std::string& url) { delegate.openURL(url); });
