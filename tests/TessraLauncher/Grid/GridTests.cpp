@@ -393,20 +393,33 @@ TEST_F(LauncherGridTest, ANameIsDrawnAsItsOwnCharacters)
         auto application = bundles(1);
         application[0].name = name;
         model().apply({application, {}, {}});
-        QApplication::processEvents();
-        const QRectF tile = strip().tileRect(0);
-        const double nameTop = tile.top() + LauncherPageStrip::kTilePadding + model().iconSize() + LauncherPageStrip::kTileSpacing;
-        const QImage image = strip().grab().toImage();
-        const QColor ground = image.pixelColor(2, static_cast<int>(nameTop) + 6);
-        int left = image.width();
-        int right = -1;
-        for (int y = static_cast<int>(nameTop); y < static_cast<int>(nameTop) + 14; ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        return right - left + 1;
+        const auto measure = [this] {
+            const QRectF tile = strip().tileRect(0);
+            const double nameTop =
+                tile.top() + LauncherPageStrip::kTilePadding + model().iconSize() + LauncherPageStrip::kTileSpacing;
+            const QImage image = strip().grab().toImage();
+            const QColor ground = image.pixelColor(2, static_cast<int>(nameTop) + 6);
+            int left = image.width();
+            int right = -1;
+            for (int y = static_cast<int>(nameTop); y < static_cast<int>(nameTop) + 14; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (std::abs(image.pixelColor(x, y).lightness() - ground.lightness()) > 60) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left + 1;
+        };
+        // The strip takes the new list on a later turn of the event loop on a busy machine:
+        // measure once two grabs in a row agree.
+        int width = -1;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QTest::qWait(20);
+            const int next = measure();
+            if (next == width && next > 0)
+                break;
+            width = next;
+        }
+        return width;
     };
     showLauncher();
     const QFontMetrics metrics(TessraFonts::system(LauncherPageStrip::kNamePixelSize, QFont::Medium));
