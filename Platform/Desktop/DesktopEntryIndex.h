@@ -10,7 +10,7 @@
 namespace tessra {
 
 /// This machine's applications: the desktop entries a desktop's menu would show. GIO reads
-/// each entry and applies the Desktop Entry Specification's rules (Type, TryExec, a missing
+/// each entry and applies the freedesktop desktop-entry rules (Type, TryExec, a missing
 /// program, Hidden, NoDisplay, OnlyShowIn and NotShowIn against `XDG_CURRENT_DESKTOP`);
 /// the index adds the folders' precedence, an ID claimed by the first folder that has a
 /// file for it (a Hidden entry of the user's thus hides the system's one).
