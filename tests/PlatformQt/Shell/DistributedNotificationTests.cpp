@@ -8,6 +8,20 @@
 namespace tessra {
 namespace {
 
+// Qt hands a new observer's match rule to the bus from its own thread, a moment after
+// addObserver returns. Rules reach the bus in the order they were added, so once a marker
+// observed after the others is heard, every observer before it is heard too.
+void waitUntilObserving(const DistributedNotificationCenter& center)
+{
+    int markers = 0;
+    const auto marker = center.addObserver("TessraTestReady", [&] { ++markers; });
+    ASSERT_TRUE(test::eventuallyHandlingEvents([&] {
+        if (markers == 0)
+            center.post("TessraTestReady");
+        return markers > 0;
+    }));
+}
+
 TEST(DistributedNotificationCenter, PostReachesAListenerEvenWhenTheSenderEndsAtOnce)
 {
     test::CoreApplication application;
@@ -15,6 +29,7 @@ TEST(DistributedNotificationCenter, PostReachesAListenerEvenWhenTheSenderEndsAtO
     const DistributedNotificationCenter center(bus.connection());
     int quits = 0;
     const auto observer = center.addObserver("TessraLauncherQuitRequested", [&] { ++quits; });
+    waitUntilObserving(center);
 
     const auto poster = ToolRunner().run(TESSRA_NOTIFICATION_POSTER, {"TessraLauncherQuitRequested"});
     ASSERT_EQ(poster.status, 0) << poster.standardError;
@@ -33,6 +48,7 @@ TEST(DistributedNotificationCenter, ObserversHearOnlyTheirNameAndOnlyWhileTheyLi
     auto toggleObserver = center.addObserver("TessraLauncherToggleRequested", [&] { ++toggles; });
     const auto quitObserver = center.addObserver("TessraLauncherQuitRequested", [&] { ++quits; });
     const auto markerObserver = center.addObserver("TessraTestMarker", [&] { ++markers; });
+    waitUntilObserving(center);
 
     ASSERT_TRUE(center.post("TessraLauncherToggleRequested"));
     ASSERT_TRUE(center.post("TessraTestMarker"));
