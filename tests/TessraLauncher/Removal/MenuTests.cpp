@@ -118,6 +118,12 @@ TEST_F(LauncherItemMenuTest, TheEntriesFollowTheItemAndTheGroupingMode)
         model().deleteGroup(group);
     model().applyGroupingMode(custom);
     EXPECT_EQ(menuOf("Probe"), application) << "no group, no group entries";
+
+    LauncherItem entry = item("Probe");
+    entry.applicationKind = ManagedApplication::Kind::desktopEntry;
+    std::unique_ptr<QMenu> menu(LauncherItemMenu::make(view(), entry, nullptr));
+    EXPECT_EQ(entries(*menu), (Entries{"menu.open", "menu.reveal", "-", "menu.cleanData", "menu.uninstall"}))
+        << "a desktop entry has no bundle to copy";
 }
 
 TEST_F(LauncherItemMenuTest, GroupEntriesAddAndRemoveWithoutAToastAndShowNamesAsTyped)
