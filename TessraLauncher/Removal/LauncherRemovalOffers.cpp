@@ -8,8 +8,6 @@
 #include "TessraLauncher/Model/LauncherItem.h"
 #include "TessraLauncher/Model/LauncherModel.h"
 
-#include <filesystem>
-
 namespace tessra {
 namespace {
 
@@ -26,10 +24,14 @@ fs::path canonicalOrSame(const fs::path& path)
 
 bool LauncherRemovalOffers::isToolboxBundle(const LauncherItem& item)
 {
+    return isToolboxBundle(item, Bundle::mainBundle());
+}
+
+bool LauncherRemovalOffers::isToolboxBundle(const LauncherItem& item, const std::optional<fs::path>& own)
+{
     if (item.bundleIdentifier == TessraBuildInfo::bundleIdentifier ||
         item.bundleIdentifier == TessraIdentity::launcherBundleIdentifier)
         return true;
-    const std::optional<fs::path> own = Bundle::mainBundle();
     if (!own || item.appURL.empty())
         return false;
     const fs::path target = canonicalOrSame(item.appURL);

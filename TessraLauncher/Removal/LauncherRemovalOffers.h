@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 namespace tessra {
 
 class LauncherModel;
@@ -15,6 +18,8 @@ public:
 
     /// One of the toolbox's own bundles, by canonical path or by identifier.
     [[nodiscard]] static bool isToolboxBundle(const LauncherItem& item);
+    /// The same with `ownBundle` as the running program's bundle (none outside one).
+    [[nodiscard]] static bool isToolboxBundle(const LauncherItem& item, const std::optional<std::filesystem::path>& ownBundle);
     /// An application that is not a system application nor one of the toolbox's own.
     [[nodiscard]] static bool canUninstall(const LauncherItem& item);
     /// An application of its own identifier that may be uninstalled, or an instance whose

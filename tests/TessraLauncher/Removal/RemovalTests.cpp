@@ -2,6 +2,7 @@
 
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 #include "TessraLauncher/Removal/LauncherRemoval.h"
+#include "TessraLauncher/Removal/LauncherRemovalOffers.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -228,6 +229,32 @@ TEST_F(LauncherRemovalTest, TheToolboxOwnBundlesAndBundlesWithoutAnIdentifierAre
         << "nothing to clean without an identifier";
     EXPECT_NE(view().removal().alert()->findChild<QPushButton*>(QStringLiteral("launcher.removal.action.uninstallOnly")),
               nullptr);
+}
+
+TEST_F(LauncherRemovalTest, TheToolboxBundlesAreKnownByTheirCanonicalPaths)
+{
+    const fs::path tessra = folders.folder / "opt/Tessra.app";
+    const fs::path launcher = tessra / "Contents/Helpers/TessraLauncher.app";
+    fs::create_directories(launcher);
+    fs::create_directory_symlink(tessra, folders.folder / "Linked.app");
+    const auto at = [](const fs::path& path) {
+        LauncherItem item;
+        item.appURL = path;
+        item.bundleIdentifier = "com.example.other";
+        return item;
+    };
+    struct Case {
+        fs::path path;
+        bool toolbox;
+    };
+    const Case cases[] = {{tessra, true}, {launcher, true}, {folders.folder / "Linked.app", true},
+                          {tessra / "Contents/../", true}, {probe.path, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_EQ(LauncherRemovalOffers::isToolboxBundle(at(c.path), launcher), c.toolbox);
+        EXPECT_TRUE(LauncherRemovalOffers::canUninstall(at(c.path))) << "the tests run outside a bundle";
+    }
+    EXPECT_FALSE(LauncherRemovalOffers::isToolboxBundle(at(tessra), std::nullopt));
 }
 
 TEST_F(LauncherRemovalTest, TheConfirmationInEachLanguage)
