@@ -125,6 +125,7 @@ QWidget* LauncherDuplicateSheet::makeHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     m_headerIcon = makeIconLabel(kHeaderIconSide, "launcher.duplicate.headerIcon");
+    m_headerIcon->setAccessibleName(QString::fromStdString(m_item.name));
     row->addWidget(m_headerIcon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -168,6 +169,7 @@ QWidget* LauncherDuplicateSheet::makeNameBlock()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     m_rowIcon = makeIconLabel(kRowIconSide, "launcher.duplicate.rowIcon");
+    m_rowIcon->setAccessibleName(QString::fromStdString(m_item.name));
     line->addWidget(m_rowIcon);
     auto* choose = new TessraGlassButton(text("action.chooseIcon"), std::nullopt, std::nullopt, iconRow);
     choose->setObjectName(QStringLiteral("launcher.duplicate.chooseIcon"));
