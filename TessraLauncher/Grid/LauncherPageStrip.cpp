@@ -12,6 +12,7 @@
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/View/LauncherView.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -402,6 +403,13 @@ void LauncherPageStrip::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (m_hoveredID)
         hoverChanged(false, *m_hoveredID);
+}
+
+void LauncherPageStrip::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A secondary click on a tile opens its item's menu; the background has none.
+    if (const auto item = itemAt(event->pos()))
+        m_view.showItemMenu(*item, event->globalPos());
 }
 
 void LauncherPageStrip::updateHover(QPointF point)

@@ -10,12 +10,15 @@
 #include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/NotificationCenter.h"
 #include "TessraCore/Package/PluginText.h"
+#include "TessraLauncher/Duplicate/LauncherDuplicate.h"
 #include "TessraLauncher/Grid/LauncherFilterBar.h"
 #include "TessraLauncher/Grid/LauncherPageDots.h"
 #include "TessraLauncher/Grid/LauncherPageStrip.h"
 #include "TessraLauncher/Grid/LauncherSearchField.h"
 #include "TessraLauncher/Model/LauncherModel.h"
+#include "TessraLauncher/Removal/LauncherRemoval.h"
 #include "TessraLauncher/Shell/LauncherPageStep.h"
+#include "TessraLauncher/View/LauncherItemMenu.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -124,6 +128,8 @@ LauncherView::LauncherView(LauncherModel& model, std::function<void()> onClose, 
                                                  "launcher.creatingColumn"));
 
     m_toastOverlay = new TessraToastOverlay(&m_toasts, this, TessraToastEdge::bottom);
+    m_removal = new LauncherRemoval(*this);
+    m_duplicate = new LauncherDuplicate(*this);
 
     m_scaleAnimation = new QVariantAnimation(this);
     m_scaleAnimation->setDuration(kScaleMilliseconds);
@@ -223,6 +229,13 @@ void LauncherView::requestClose()
         m_onClose();
 }
 
+void LauncherView::showItemMenu(const LauncherItem& item, QPoint globalPosition)
+{
+    QMenu* menu = LauncherItemMenu::make(*this, item, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
 void LauncherView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -287,6 +300,12 @@ void LauncherView::mouseMoveEvent(QMouseEvent* event)
 
 void LauncherView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // Only the primary button pages or closes; the strip hands any other release back up
+    // here, and forwarding it again would never end.
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
     forwardToStrip(*event);
 }
 

@@ -14,10 +14,13 @@ class QVariantAnimation;
 
 namespace tessra {
 
+class LauncherDuplicate;
 class LauncherModel;
 class LauncherPageStrip;
+class LauncherRemoval;
 class TessraGlassCapsule;
 class TessraToastOverlay;
+struct LauncherItem;
 
 /// The launcher window's root view: the dimming over the backdrop's place, the search
 /// capsule, the filter row, the content area (the loading view while the first list is
@@ -55,6 +58,12 @@ public:
     /// The close action the view was given (the controller's hide).
     void requestClose();
     [[nodiscard]] LauncherPageStrip& pageStrip() const noexcept { return *m_pageStrip; }
+    /// The removal requests, their confirmations and their work.
+    [[nodiscard]] LauncherRemoval& removal() const noexcept { return *m_removal; }
+    /// The duplicate sheet's state.
+    [[nodiscard]] LauncherDuplicate& duplicate() const noexcept { return *m_duplicate; }
+    /// Opens `item`'s context menu at `globalPosition`.
+    void showItemMenu(const LauncherItem& item, QPoint globalPosition);
 
 signals:
     /// `pageID` changed; the strip slides for `milliseconds` (0: at once).
@@ -92,6 +101,8 @@ private:
     LauncherPageStrip* m_pageStrip = nullptr;
     QWidget* m_pageDots = nullptr;
     QWidget* m_creating = nullptr;
+    LauncherRemoval* m_removal = nullptr;
+    LauncherDuplicate* m_duplicate = nullptr;
     QVariantAnimation* m_scaleAnimation = nullptr;
     std::optional<int> m_pageID;
     double m_contentScale = 1.0;
