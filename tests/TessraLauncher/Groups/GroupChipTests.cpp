@@ -68,7 +68,7 @@ protected:
 };
 
 /// The launcher window on a private X server, with its filter row.
-class LauncherGroupsTest : public LauncherWindowTest {
+class LauncherGroupChipsTest : public LauncherWindowTest {
 protected:
     LauncherFilterBar& bar() { return *view().findChild<LauncherFilterBar*>(QStringLiteral("launcher.filterRow")); }
 
@@ -140,7 +140,7 @@ protected:
     }
 };
 
-TEST_F(LauncherGroupsTest, AGroupMadeWithTheButtonTakesADraggedTileAndBothSurviveARestart)
+TEST_F(LauncherGroupChipsTest, AGroupMadeWithTheButtonTakesADraggedTileAndBothSurviveARestart)
 {
     model().apply({bundles(3), {}, {}});
     showLauncher();
@@ -194,7 +194,7 @@ TEST_F(LauncherGroupsTest, AGroupMadeWithTheButtonTakesADraggedTileAndBothSurviv
     EXPECT_EQ(restarted.groups()[0].itemIDs, std::vector<std::string>{item.id});
 }
 
-TEST_F(LauncherGroupsTest, AGroupChipTakesOnlyTheIDOfAKnownItemOnTheFirstLine)
+TEST_F(LauncherGroupChipsTest, AGroupChipTakesOnlyTheIDOfAKnownItemOnTheFirstLine)
 {
     model().apply({bundles(3), {}, {}});
     model().createGroup("Work");
@@ -234,7 +234,7 @@ TEST_F(LauncherGroupsTest, AGroupChipTakesOnlyTheIDOfAKnownItemOnTheFirstLine)
     EXPECT_FALSE(bar().dropItem({}, group)) << "no strings";
 }
 
-TEST_F(LauncherGroupsTest, NothingButAGroupChipTakesATile)
+TEST_F(LauncherGroupChipsTest, NothingButAGroupChipTakesATile)
 {
     model().apply({bundles(3), {}, {}});
     model().createGroup("Work");
@@ -251,7 +251,7 @@ TEST_F(LauncherGroupsTest, NothingButAGroupChipTakesATile)
     EXPECT_EQ(view().findChild<QDialog*>(QStringLiteral("launcher.newGroupAlert")), nullptr);
 }
 
-TEST_F(LauncherGroupsTest, TheDropTargetStaysWithTheChipEnteredLast)
+TEST_F(LauncherGroupChipsTest, TheDropTargetStaysWithTheChipEnteredLast)
 {
     model().createGroup("One");
     model().createGroup("Two");
@@ -266,7 +266,38 @@ TEST_F(LauncherGroupsTest, TheDropTargetStaysWithTheChipEnteredLast)
     EXPECT_FALSE(bar().dropTargetGroupID().has_value());
 }
 
-TEST_F(LauncherGroupsTest, AGroupsMenuDeletesItAtOnceAndTheSelectedOnesDeletionReturnsToAll)
+TEST_F(LauncherGroupChipsTest, ADragMarksAChipThatIsNotSelectedAndLeavesTheSelectedLook)
+{
+    model().createGroup("Other");
+    model().createGroup("Shown");
+    const LauncherGroup other = model().groups()[0];
+    const LauncherGroup shown = model().groups()[1];
+    showLauncher();
+    // A point in each chip's padding, left of its title.
+    const auto fill = [&](const LauncherGroup& group) {
+        const auto chips = bar().chips();
+        const auto rects = bar().chipRects();
+        for (std::size_t index = 0; index < chips.size(); ++index)
+            if (chips[index].group && chips[index].group->id == group.id) {
+                const QPoint point(static_cast<int>(rects[index].left()) + 8, static_cast<int>(rects[index].center().y()));
+                return bar().grab().toImage().pixelColor(point);
+            }
+        ADD_FAILURE() << "no chip";
+        return QColor();
+    };
+    const QColor selected = fill(shown);
+    const QColor plain = fill(other);
+    bar().dropTargetChanged(true, shown);
+    EXPECT_EQ(fill(shown), selected) << "the selected look stays under a drag";
+    bar().dropTargetChanged(true, other);
+    const QColor marked = fill(other);
+    EXPECT_NE(marked, plain);
+    EXPECT_GT(marked.blue() - marked.red(), plain.blue() - plain.red() + 20) << "tinted with the accent";
+    bar().dropTargetChanged(false, other);
+    EXPECT_EQ(fill(other), plain);
+}
+
+TEST_F(LauncherGroupChipsTest, AGroupsMenuDeletesItAtOnceAndTheSelectedOnesDeletionReturnsToAll)
 {
     model().apply({bundles(2), {}, {}});
     model().createGroup("Keep");
@@ -302,7 +333,7 @@ TEST_F(LauncherGroupsTest, AGroupsMenuDeletesItAtOnceAndTheSelectedOnesDeletionR
     EXPECT_TRUE(LauncherModel(controller.service()).groups().empty()) << "the file says so at once";
 }
 
-TEST_F(LauncherGroupsTest, AGroupNamedWithAnAmpersandShowsAsTyped)
+TEST_F(LauncherGroupChipsTest, AGroupNamedWithAnAmpersandShowsAsTyped)
 {
     model().createGroup("A&B");
     model().setSelectedFilter("all");
@@ -341,7 +372,7 @@ TEST_F(LauncherGroupsTest, AGroupNamedWithAnAmpersandShowsAsTyped)
     menu->close();
 }
 
-TEST_F(LauncherGroupsTest, TheGroupChipsInEachLanguage)
+TEST_F(LauncherGroupChipsTest, TheGroupChipsInEachLanguage)
 {
     inEachLanguage([this](const std::string& language) {
         LauncherWindowController shell{controller.service()};
