@@ -12,8 +12,11 @@
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/View/LauncherView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -360,9 +363,10 @@ void LauncherPageStrip::mouseMoveEvent(QMouseEvent* event)
     if (m_press == Press::none)
         return;
     const QPointF moved = event->position() - m_pressPoint;
-    if (m_press == Press::tile && std::hypot(moved.x(), moved.y()) >= kDragStartDistance) {
+    if (m_press == Press::tile && std::hypot(moved.x(), moved.y()) >= QApplication::startDragDistance()) {
         // A moved tile is that item's drag, never a click.
         m_press = Press::itemDrag;
+        dragItem(*m_pressedItem);
         return;
     }
     if (m_press == Press::background && std::hypot(moved.x(), moved.y()) >= kDragStartDistance)
@@ -421,6 +425,30 @@ void LauncherPageStrip::updateHover(QPointF point)
     }
     if (m_hoveredID)
         hoverChanged(false, *m_hoveredID);
+}
+
+std::unique_ptr<QMimeData> LauncherPageStrip::dragPayload(const LauncherItem& item)
+{
+    auto payload = std::make_unique<QMimeData>();
+    payload->setText(QString::fromStdString(item.id));
+    return payload;
+}
+
+void LauncherPageStrip::dragItem(const LauncherItem& item)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragPayload(item).release());
+    // The tile as it shows, held where it was pressed.
+    for (int index = 0; index < static_cast<int>(m_view.metrics().itemsPerPage()); ++index) {
+        const QRectF tile = tileRect(index);
+        if (!tile.contains(m_pressPoint))
+            continue;
+        drag->setPixmap(grab(tile.toAlignedRect()));
+        drag->setHotSpot((m_pressPoint - tile.topLeft()).toPoint());
+        break;
+    }
+    drag->exec(Qt::CopyAction);
+    m_press = Press::none;
 }
 
 void LauncherPageStrip::endPageDrag(double translation)

@@ -6,10 +6,12 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QMimeData;
 class QVariantAnimation;
 
 namespace tessra {
@@ -26,7 +28,8 @@ class LauncherPageStrip final : public QWidget {
     Q_OBJECT
 
 public:
-    /// A press that moves this far starts a drag.
+    /// A press outside the tiles that moves this far starts a page drag (a tile drag waits
+    /// for the platform's drag distance).
     static constexpr double kDragStartDistance = 6;
     /// The share of the finger's way the strip follows beyond the first and the last page.
     static constexpr double kEdgeDamping = 0.35;
@@ -61,6 +64,9 @@ public:
     /// The item whose tile lies under `point` (this widget's coordinates), if any.
     [[nodiscard]] std::optional<LauncherItem> itemAt(QPointF point) const;
 
+    /// What a tile's drag carries: the item's id as plain text, made afresh for each drag.
+    [[nodiscard]] static std::unique_ptr<QMimeData> dragPayload(const LauncherItem& item);
+
     /// Moves to the view's current page, sliding for `milliseconds` (0: at once).
     void syncToPage(int milliseconds);
 
@@ -84,6 +90,8 @@ private:
     void requestIcons(const std::vector<LauncherItem>& items, int page, int perPage, int pixelSide);
     void updateHover(QPointF point);
     void endPageDrag(double translation);
+    /// Drags `item`'s tile, pressed at `m_pressPoint`, until it is dropped or given up.
+    void dragItem(const LauncherItem& item);
 
     LauncherView& m_view;
     LauncherIconCache* const m_icons;

@@ -111,7 +111,7 @@ LauncherView::LauncherView(LauncherModel& model, std::function<void()> onClose, 
     m_searchField = new LauncherSearchField(*this, m_searchCapsule);
     m_searchField->setGeometry(20, 0, kSearchWidth - 40, kSearchHeight);
 
-    m_filterRow = new LauncherFilterBar(m_model, this);
+    m_filterRow = new LauncherFilterBar(*this, this);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("launcher.content"));
     m_loading = makeProgressColumn("loading.scanning", isDark() ? QColor(255, 255, 255, 166) : QColor(0, 0, 0, 153),

@@ -1,4 +1,4 @@
-#include "tests/Tessra/WindowSupport/WindowHarness.h"
+#include "tests/TessraLauncher/Grid/LauncherWindowTest.h"
 
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
@@ -37,22 +37,9 @@ QString launcherText(const char* key)
     return QString::fromStdString(PluginText::string(key, LauncherPlugin::pluginID));
 }
 
-/// The launcher's window controller over a service in the test's home, shown on a private
-/// X server; items come from bundles the test writes, applied to the model directly.
-class LauncherGridTest : public WindowTest {
+/// The launcher window on a private X server; items come from bundles the test writes.
+class LauncherGridTest : public LauncherWindowTest {
 protected:
-    LauncherGridTest()
-        : WindowTest(true)
-    {
-        TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());
-        controller.setReduceMotion([] { return true; });
-        controller.setModel(std::make_unique<LauncherModel>(controller.service()));
-    }
-
-    LauncherModel& model() { return *controller.model(); }
-    LauncherView& view() { return *controller.view(); }
-    LauncherPageStrip& strip() { return view().pageStrip(); }
-
     /// A bundle in the test's folder whose program touches `marker` when started.
     DiscoveredApplication bundle(const std::string& name, const fs::path& marker = {}, bool playCover = false)
     {
@@ -80,36 +67,12 @@ protected:
     {
         return handleEventsUntil([this] { return std::abs(strip().offset() + view().currentPage() * strip().width()) < 1e-6; });
     }
-    void showLauncher()
-    {
-        controller.show();
-        ASSERT_TRUE(handleEventsUntil([this] { return controller.isShown() && !controller.window()->isInTransition(); }));
-        QApplication::processEvents();
-    }
     bool hidden()
     {
         return handleEventsUntil([this] { return !controller.window()->isVisible(); });
     }
     /// The strip's point `point` on the screen.
     QPoint global(QPointF point) { return strip().mapToGlobal(point.toPoint()); }
-    void pointer(const std::string& arguments)
-    {
-        ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-        QApplication::processEvents();
-        QTest::qWait(30);
-        QApplication::processEvents();
-    }
-    /// Moves the pointer (xdotool's --sync would wait for ever for a move to where it already is).
-    void moveTo(QPoint point)
-    {
-        if (QCursor::pos() != point)
-            pointer("mousemove --sync " + std::to_string(point.x()) + " " + std::to_string(point.y()));
-    }
-    void clickAt(QPoint point)
-    {
-        moveTo(point);
-        pointer("click 1");
-    }
     /// Presses between the second and the third tile, moves by `dx` and, unless `release` is
     /// false, lets go.
     void dragBetweenTiles(int dx, bool release = true)
@@ -123,9 +86,6 @@ protected:
         if (release)
             pointer("mouseup 1");
     }
-
-    ScopedUserFolders folders;
-    LauncherWindowController controller{std::make_shared<MultiAppService>(PluginPaths(dataRoot()))};
 
 private:
     int m_count = 0;
