@@ -151,7 +151,7 @@ QWidget* InstallSheet::makeHeader(const std::optional<CatalogPluginSource>& entr
                                      TessraTextTone::secondary, 1, "sheetPublisher"));
     if (installation) {
         auto* pill = new StatusPill(
-            QString::fromStdString(L10n::format("components.install.installed", {installation->activeVersion})),
+            QString::fromStdString(L10n::format("components.install.installed", {L10n::isolated(installation->activeVersion)})),
             TessraColors::green(TessraAppearance::shared().scheme()));
         pill->setObjectName(QStringLiteral("installedPill"));
         subtitle->addWidget(pill);

@@ -2,6 +2,7 @@
 
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Home/AppUpdateCard.h"
+#include "Tessra/Pages/Manager/UninstallDialog.h"
 #include "Tessra/Pages/Tool/LogsSheet.h"
 #include "Tessra/Pages/Update/AppUpdateSheet.h"
 #include "TessraCore/Foundation/L10n.h"
@@ -44,6 +45,12 @@ TEST_F(RootViewTest, HostileOutsideTextStaysInItsPlace)
              const LogsSheet sheet(&model(), *model().installation("cn.example.reversed"));
              EXPECT_EQ(shownText(sheet, "logsSheet.title"), L10n::format("components.logs.title", {inIsolate(reversed)}));
              EXPECT_EQ(sheet.windowTitle().toStdString(), L10n::format("components.logs.title", {inIsolate(reversed)}));
+         }},
+        {"a name's direction stays inside the uninstall question",
+         [&] {
+             const UninstallDialog dialog(QString::fromStdString(model().installation("cn.example.reversed")->name()));
+             EXPECT_EQ(shownText(dialog, "uninstallMessage"),
+                       L10n::format("manager.uninstall.message", {inIsolate(reversed)}));
          }},
         {"a release's version and system stay inside the update texts",
          [&] {
