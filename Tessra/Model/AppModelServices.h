@@ -70,9 +70,12 @@ public:
     resolvedPermissions(const std::string& pluginID, const std::optional<std::string>& version, UpdateChannel channel) = 0;
 
     // Plug-in operations; `progress` is called on the calling thread.
+    /// `confirmedName` is the name the user confirmed the install under: a package whose
+    /// manifest gives another is refused.
     virtual PluginInstallation installFromRepository(const std::string& pluginID,
                                                      const std::optional<std::string>& version, UpdateChannel channel,
-                                                     bool confirmPermissions, const InstallProgressHandler& progress) = 0;
+                                                     bool confirmPermissions, const InstallProgressHandler& progress,
+                                                     const std::optional<std::string>& confirmedName) = 0;
     virtual PluginInstallation updateFromRepository(const std::string& pluginID, bool confirmPermissions,
                                                     const InstallProgressHandler& progress) = 0;
     virtual void enable(const std::string& pluginID) = 0;

@@ -180,9 +180,10 @@ std::vector<PluginPermissionDeclaration> ContainerServices::resolvedPermissions(
 PluginInstallation ContainerServices::installFromRepository(const std::string& pluginID,
                                                             const std::optional<std::string>& version,
                                                             UpdateChannel channel, bool confirmPermissions,
-                                                            const InstallProgressHandler& progress)
+                                                            const InstallProgressHandler& progress,
+                                                            const std::optional<std::string>& confirmedName)
 {
-    return m_container->installFromRepository(pluginID, version, channel, confirmPermissions, progress);
+    return m_container->installFromRepository(pluginID, version, channel, confirmPermissions, progress, confirmedName);
 }
 
 PluginInstallation ContainerServices::updateFromRepository(const std::string& pluginID, bool confirmPermissions,

@@ -54,7 +54,8 @@ public:
 
     PluginInstallation installFromRepository(const std::string& pluginID, const std::optional<std::string>& version,
                                              UpdateChannel channel, bool confirmPermissions,
-                                             const InstallProgressHandler& progress) override;
+                                             const InstallProgressHandler& progress,
+                                             const std::optional<std::string>& confirmedName) override;
     PluginInstallation updateFromRepository(const std::string& pluginID, bool confirmPermissions,
                                             const InstallProgressHandler& progress) override;
     void enable(const std::string& pluginID) override;

@@ -179,6 +179,13 @@ std::optional<NavigationEntry> TessraAppModel::navigationEntry(std::string_view 
     return findByID(m_navigationEntries, pluginID);
 }
 
+std::string TessraAppModel::offeredName(const CatalogPluginSource& entry, const std::optional<std::string>& version)
+{
+    const std::optional<CatalogVersion> offered =
+        version ? entry.plugin.version(*version) : entry.plugin.latest(UpdateChannel::stable);
+    return offered ? offered->manifest.name : entry.plugin.name;
+}
+
 // Catalogue ---------------------------------------------------------------------------
 
 void TessraAppModel::refresh(bool force, Completion done)
@@ -531,12 +538,17 @@ void TessraAppModel::installOrUpdate(const std::string& pluginID, const std::opt
         return;
     }
     setProgressText(pluginID, L10n::string(isUpdate ? "app.progress.checkingUpdates" : "app.progress.preparing"));
+    // An install is confirmed under the name the market offers; an update may rename.
+    std::optional<std::string> confirmedName;
+    if (const std::optional<CatalogPluginSource> entry = marketEntry(pluginID); entry && !isUpdate)
+        confirmedName = offeredName(*entry, version);
     runAsync(
         this,
-        [services = m_services, pluginID, version, isUpdate, approved, progress = progressBridge(pluginID)] {
+        [services = m_services, pluginID, version, isUpdate, approved, confirmedName, progress = progressBridge(pluginID)] {
             if (isUpdate)
                 return services->updateFromRepository(pluginID, approved, progress);
-            return services->installFromRepository(pluginID, version, UpdateChannel::stable, approved, progress);
+            return services->installFromRepository(pluginID, version, UpdateChannel::stable, approved, progress,
+                                                   confirmedName);
         },
         [this, pluginID, version, isUpdate, done = std::move(done)](AsyncResult<PluginInstallation> result) mutable {
             std::optional<PluginInstallation> record;
@@ -591,7 +603,7 @@ void TessraAppModel::makePermissionRequest(const std::string& pluginID, const st
     if (record)
         name = record->name();
     else if (const std::optional<CatalogPluginSource> entry = marketEntry(pluginID))
-        name = entry->plugin.name;
+        name = offeredName(*entry, version);
 
     // Every missing id gets a row, so nothing is granted unseen.
     std::vector<std::string> wanted = distinct(missing);
@@ -882,7 +894,7 @@ void TessraAppModel::applySignIn(const AccountUser& user)
     logLine(LogLevel::info, "已登录：用户 " + user.id);
     assign(m_deviceChallenge, std::optional<DeviceCodeChallenge>(), &TessraAppModel::deviceChallengeChanged);
     setDeviceLoginState(DeviceLoginState::idle());
-    m_toasts.success(text(L10n::format("app.banner.signedIn", {user.email})), kToastSeconds);
+    m_toasts.success(text(L10n::format("app.banner.signedIn", {L10n::isolated(user.email)})), kToastSeconds);
     refreshAccount();
 }
 
@@ -1013,7 +1025,7 @@ void TessraAppModel::checkForAppUpdate(bool userInitiated, Completion done)
                 assign(m_appUpdate, result.value(), &TessraAppModel::appUpdateChanged);
                 setAppUpdatePhase(AppUpdatePhase::idle());
                 if (userInitiated && m_appUpdate)
-                    m_toasts.success(text(L10n::format("appUpdate.available", {m_appUpdate->version})), kToastSeconds);
+                    m_toasts.success(text(L10n::format("appUpdate.available", {L10n::isolated(m_appUpdate->version)})), kToastSeconds);
                 else if (userInitiated)
                     m_toasts.info(text(L10n::string("appUpdate.latest")), kToastSeconds);
             } else {
@@ -1037,7 +1049,7 @@ void TessraAppModel::installAppUpdate(Completion done)
     // A comparison of version numbers: nothing to wait for.
     if (!m_services->isAppUpdateCompatible(release)) {
         logLine(LogLevel::warn, "程序更新 " + release.version + " 需要系统版本 " + release.minMacos);
-        setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.minMacOS", {release.minMacos})));
+        setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.minMacOS", {L10n::isolated(release.minMacos)})));
         if (done)
             done();
         return;
@@ -1089,7 +1101,8 @@ void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image,
                 // Where the image lies is said whether or not a file manager shows it.
                 const std::filesystem::path& image = result.value().dmgURL;
                 logLine(LogLevel::info, "程序更新 " + version + " 已保存到 " + image.string() + "，需要手动安装");
-                setAppUpdatePhase(AppUpdatePhase::failed(L10n::format("appUpdate.manualInstall", {image.string()})));
+                setAppUpdatePhase(
+                    AppUpdatePhase::failed(L10n::format("appUpdate.manualInstall", {L10n::isolated(image.string())})));
                 FileManagerReveal().reveal(image);
             }
             if (done)

@@ -190,6 +190,11 @@ public:
     [[nodiscard]] std::optional<PluginUpdate> update(std::string_view pluginID) const;
     [[nodiscard]] std::optional<CatalogPluginSource> marketEntry(std::string_view pluginID) const;
     [[nodiscard]] std::optional<NavigationEntry> navigationEntry(std::string_view pluginID) const;
+    /// The name an install of `entry` offers the plug-in under, the one every page shows
+    /// before installing and the installed package must carry: the manifest name of
+    /// `version`, else of the latest stable version; the entry's own name when it lists neither.
+    [[nodiscard]] static std::string offeredName(const CatalogPluginSource& entry,
+                                                 const std::optional<std::string>& version);
 
     /// Brings `market`, `updates` and `icons` up to date (with `force`, every repository
     /// fetched anew and every icon again). Returns at once when a refresh runs already.

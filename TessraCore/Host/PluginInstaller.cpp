@@ -302,6 +302,9 @@ PluginInstaller::StagedPackage PluginInstaller::stage(const PreparedPackage& pac
         reject("包内插件 id 与仓库元数据不一致");
     if (staged.manifest.version != package.manifest.version)
         reject("包内版本与仓库元数据不一致");
+    // What the user saw before agreeing is what gets installed, under no other name.
+    if (package.confirmedName && staged.manifest.name != *package.confirmedName)
+        reject("包内插件名称与确认安装的名称不一致");
     checkArtifacts(staged, package);
     checkExecutables(directory, staged.manifest);
     return staged;

@@ -22,6 +22,9 @@ struct PreparedPackage final {
     PluginSource source;
     /// Trust of the repository the package came from; the stricter one unless told.
     RepositoryTrust trust = RepositoryTrust::official;
+    /// The name the user confirmed the install under; a package whose manifest names
+    /// the plug-in otherwise is refused. Absent skips the check.
+    std::optional<std::string> confirmedName;
 };
 
 } // namespace tessra

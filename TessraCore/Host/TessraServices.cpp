@@ -228,10 +228,11 @@ void TessraServices::recordStartupFailure(const std::string& pluginID, const std
 PluginInstallation TessraServices::installFromRepository(const std::string& pluginID,
                                                          const std::optional<std::string>& version,
                                                          UpdateChannel channel, bool confirmPermissions,
-                                                         const InstallProgressHandler& progress)
+                                                         const InstallProgressHandler& progress,
+                                                         const std::optional<std::string>& confirmedName)
 {
     const ResolvedPlugin resolved = m_repositories->resolve(pluginID, version, channel);
-    return installResolved(resolved, [&](const PreparedPackage& package) {
+    return installResolved(resolved, confirmedName, [&](const PreparedPackage& package) {
         return m_installer->install(package, confirmPermissions, progress);
     });
 }
@@ -248,20 +249,22 @@ PluginInstallation TessraServices::updateFromRepository(const std::string& plugi
     const auto offered = SemVer::parse(resolved.version.manifest.version);
     if (current && offered && !(*current < *offered))
         throw PluginUpToDate(pluginID, record->activeVersion, resolved.version.manifest.version);
-    return installResolved(resolved, [&](const PreparedPackage& package) {
+    return installResolved(resolved, std::nullopt, [&](const PreparedPackage& package) {
         return m_installer->update(package, confirmPermissions, progress);
     });
 }
 
 PluginInstallation TessraServices::installResolved(
-    const ResolvedPlugin& resolved, const std::function<PluginInstallation(const PreparedPackage&)>& apply)
+    const ResolvedPlugin& resolved, const std::optional<std::string>& confirmedName,
+    const std::function<PluginInstallation(const PreparedPackage&)>& apply)
 {
     const DownloadedPackage downloaded(m_repositories->download(resolved), m_paths.downloadsDirectory());
     return apply(PreparedPackage{.manifest = resolved.version.manifest,
                                  .packageURL = downloaded.file(),
                                  .expectedSHA256 = resolved.version.sha256,
                                  .source = PluginSource::repository(resolved.repository.id),
-                                 .trust = resolved.repository.trust});
+                                 .trust = resolved.repository.trust,
+                                 .confirmedName = confirmedName});
 }
 
 std::vector<PluginUpdate> TessraServices::checkForUpdates()

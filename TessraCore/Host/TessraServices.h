@@ -71,12 +71,14 @@ public:
     /// Resolves the plug-in in the repositories (`version` exact, else the newest on
     /// `channel`), downloads its package and installs it; with `confirmPermissions` the
     /// user has approved its medium- and high-risk capabilities. The downloaded file is
-    /// removed whether the install succeeds or not. Throws the errors of resolution,
+    /// removed whether the install succeeds or not. With `confirmedName`, a package whose
+    /// manifest gives the plug-in another name is refused. Throws the errors of resolution,
     /// download and the installer unchanged. Blocks on the network and the installer:
     /// not on the main thread; `progress` is called on the calling thread.
     PluginInstallation installFromRepository(const std::string& pluginID, const std::optional<std::string>& version,
                                              UpdateChannel channel, bool confirmPermissions,
-                                             const InstallProgressHandler& progress = {});
+                                             const InstallProgressHandler& progress = {},
+                                             const std::optional<std::string>& confirmedName = std::nullopt);
 
     /// Updates an installed plug-in to the newest version on its update channel, as
     /// `installFromRepository` installs. Throws `notInstalled` for a plug-in without a
@@ -102,7 +104,7 @@ private:
     /// Downloads the resolved version and hands it to `apply` (install or update), then
     /// removes the downloaded file, whatever `apply` did.
     PluginInstallation installResolved(
-        const ResolvedPlugin& resolved,
+        const ResolvedPlugin& resolved, const std::optional<std::string>& confirmedName,
         const std::function<PluginInstallation(const PreparedPackage&)>& apply);
 
     // In construction order; the account client comes before the repository service,

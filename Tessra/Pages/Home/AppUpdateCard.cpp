@@ -9,6 +9,7 @@
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Update/AppUpdateSheet.h"
+#include "TessraCore/Foundation/L10n.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -62,7 +63,7 @@ AppUpdateCard::AppUpdateCard(QWidget* parent)
 
 void AppUpdateCard::setRelease(const AppReleaseInfo& release, const AppUpdatePhase& phase)
 {
-    m_detail->setText(PageText::formatted("appUpdate.home.detail", {release.version, std::to_string(release.build)}));
+    m_detail->setText(PageText::formatted("appUpdate.home.detail", {L10n::isolated(release.version), std::to_string(release.build)}));
     // Release notes come from the release service: shown as they are.
     const bool hasNotes = release.notes && !release.notes->empty();
     m_notes->setText(hasNotes ? PageText::utf8(*release.notes) : QString());

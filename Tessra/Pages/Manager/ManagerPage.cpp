@@ -12,6 +12,7 @@
 #include "Tessra/Pages/Manager/PluginPageParts.h"
 #include "Tessra/Pages/Manager/PluginUpdatesPanel.h"
 #include "Tessra/Pages/Manager/UninstallDialog.h"
+#include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 
 #include <QScrollArea>
@@ -232,7 +233,8 @@ QString ManagerPage::sourceLabel(const PluginSource& source, const std::optional
     case PluginSource::Kind::localDev:
         return localized("source.localDev");
     case PluginSource::Kind::repository:
-        return PageText::formatted("source.repository", {repositoryName.value_or(source.repositoryID().value_or(""))});
+        return PageText::formatted("source.repository",
+                                   {L10n::isolated(repositoryName.value_or(source.repositoryID().value_or("")))});
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
+#include "TessraCore/Foundation/L10n.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -39,7 +40,7 @@ UninstallDialog::UninstallDialog(const QString& name, QWidget* parent)
     title->setObjectName(QStringLiteral("uninstallTitle"));
     title->setTextFont(TessraFonts::system(15, QFont::DemiBold));
     column->addWidget(title);
-    auto* message = new TessraText(PageText::formatted("manager.uninstall.message", {name.toStdString()}), this);
+    auto* message = new TessraText(PageText::formatted("manager.uninstall.message", {L10n::isolated(name.toStdString())}), this);
     message->setObjectName(QStringLiteral("uninstallMessage"));
     message->setTextFont(TessraFonts::system(13));
     message->setTone(TessraTextTone::secondary);

@@ -14,6 +14,7 @@
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Market/PermissionText.h"
+#include "Tessra/Pages/Market/MarketPluginView.h"
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
 #include "Tessra/Pages/Market/SheetButtons.h"
@@ -139,8 +140,9 @@ QWidget* InstallSheet::makeHeader(const std::optional<CatalogPluginSource>& entr
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    const std::string& name = entry ? entry->plugin.name : m_request.id;
-    texts->addWidget(MarketText::label(QString::fromStdString(name), TessraFonts::system(15, QFont::Bold),
+    // The name the card shows, which is the one the install is confirmed under.
+    const QString name = entry ? MarketPluginView::displayName(*entry) : QString::fromStdString(m_request.id);
+    texts->addWidget(MarketText::label(name, TessraFonts::system(15, QFont::Bold),
                               TessraTextTone::primary, 2, "sheetTitle"));
     auto* subtitle = new QHBoxLayout;
     subtitle->setSpacing(8);
@@ -149,7 +151,7 @@ QWidget* InstallSheet::makeHeader(const std::optional<CatalogPluginSource>& entr
                                      TessraTextTone::secondary, 1, "sheetPublisher"));
     if (installation) {
         auto* pill = new StatusPill(
-            QString::fromStdString(L10n::format("components.install.installed", {installation->activeVersion})),
+            QString::fromStdString(L10n::format("components.install.installed", {L10n::isolated(installation->activeVersion)})),
             TessraColors::green(TessraAppearance::shared().scheme()));
         pill->setObjectName(QStringLiteral("installedPill"));
         subtitle->addWidget(pill);

@@ -146,9 +146,7 @@ QString MarketPluginView::displayName(const CatalogPluginSource& source)
 {
     if (const auto metadata = localizedMetadata(source); metadata && metadata->name)
         return QString::fromStdString(*metadata->name);
-    if (const auto latest = source.plugin.latest(UpdateChannel::stable))
-        return QString::fromStdString(latest->manifest.name);
-    return QString::fromStdString(source.plugin.name);
+    return QString::fromStdString(TessraAppModel::offeredName(source, std::nullopt));
 }
 
 QString MarketPluginView::displayDescription(const CatalogPluginSource& source)

@@ -31,7 +31,7 @@ LogsSheet::LogsSheet(TessraAppModel* model, PluginInstallation plugin, QWidget* 
 {
     setObjectName(QStringLiteral("logsSheet"));
     setFixedSize(kWidth, kHeight);
-    const QString title = QString::fromStdString(L10n::format("components.logs.title", {m_plugin.name()}));
+    const QString title = QString::fromStdString(L10n::format("components.logs.title", {L10n::isolated(m_plugin.name())}));
     setWindowTitle(title);
 
     auto* column = new QVBoxLayout(this);

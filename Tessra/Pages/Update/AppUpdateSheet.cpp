@@ -13,6 +13,7 @@
 #include "Tessra/Pages/Common/PageText.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Update/ApplicationIconView.h"
+#include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/TessraBuildInfo.h"
 
 #include <QHBoxLayout>
@@ -245,12 +246,12 @@ void AppUpdateSheet::refresh()
     m_versionLine->setVisible(release.has_value());
     m_release->setVisible(release.has_value());
     if (release) {
-        m_versionLine->setText(PageText::formatted("appUpdate.versionLine", {release->version, std::to_string(release->build)}));
+        m_versionLine->setText(PageText::formatted("appUpdate.versionLine", {L10n::isolated(release->version), std::to_string(release->build)}));
         // Release notes come from the release service: shown as they are.
         const bool hasNotes = release->notes && !release->notes->empty();
         m_notes->setText(hasNotes ? PageText::utf8(*release->notes) : localized("appUpdate.noNotes"));
         m_size->setText(PageText::formatted("appUpdate.size", {ByteCountText::file(release->sizeBytes).toStdString()}));
-        m_minimumSystem->setText(PageText::formatted("appUpdate.minMacOS", {release->minMacos}));
+        m_minimumSystem->setText(PageText::formatted("appUpdate.minMacOS", {L10n::isolated(release->minMacos)}));
     }
     showStatus(phase);
 

@@ -40,9 +40,10 @@ public:
     }
     PluginInstallation installFromRepository(const std::string& pluginID, const std::optional<std::string>& version,
                                              UpdateChannel channel, bool confirmPermissions,
-                                             const InstallProgressHandler& progress) override
+                                             const InstallProgressHandler& progress,
+                                             const std::optional<std::string>& confirmedName) override
     {
-        return m_inner->installFromRepository(pluginID, version, channel, confirmPermissions, progress);
+        return m_inner->installFromRepository(pluginID, version, channel, confirmPermissions, progress, confirmedName);
     }
     PluginInstallation updateFromRepository(const std::string& pluginID, bool confirmPermissions,
                                             const InstallProgressHandler& progress) override

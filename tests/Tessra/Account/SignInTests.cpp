@@ -70,7 +70,7 @@ TEST_F(AccountModelTest, PollsAtItsIntervalUntilTheServiceDecides)
             ASSERT_TRUE(model->accountUser());
             EXPECT_EQ(model->accountUser()->email, "ming@tessra.cn");
             EXPECT_TRUE(account().isSignedIn());
-            EXPECT_EQ(toasts.front(), (ShownToast{TessraToast::Style::success, "已登录：ming@tessra.cn"}));
+            EXPECT_EQ(toasts.front(), (ShownToast{TessraToast::Style::success, "已登录：\u2068ming@tessra.cn\u2069"}));
             // The profile is read right after.
             ASSERT_TRUE(becomes([&] { return model->accountProfile().has_value() && !model->accountLoading(); }));
             EXPECT_EQ(model->accountUser()->displayName, "阿明 Pro");
@@ -253,7 +253,7 @@ TEST_F(AccountModelTest, AnApprovalTheClientStoredBeforeCancelIsApplied)
     ASSERT_TRUE(becomes([&] { return model->accountUser().has_value(); }));
     EXPECT_TRUE(account().isSignedIn());
     EXPECT_EQ(model->deviceLoginState(), State::idle());
-    EXPECT_EQ(toasts.front(), (ShownToast{TessraToast::Style::success, "已登录：ming@tessra.cn"}));
+    EXPECT_EQ(toasts.front(), (ShownToast{TessraToast::Style::success, "已登录：\u2068ming@tessra.cn\u2069"}));
     ASSERT_TRUE(becomes([&] { return model->accountProfile().has_value(); }));
 }
 

@@ -151,8 +151,8 @@ TEST(AppUpdateInBundle, ABuildWithoutATeamShowsTheImageToInstallByHand)
     process.waitForFinished();
     const std::string output = outputOf(process);
     // The phase says where the image was saved, whatever the file manager did.
-    EXPECT_NE(output.find("phase installing \nphase failed " + L10n::format("appUpdate.manualInstall", {image.string()}) + "\n"),
-              std::string::npos)
+    const std::string failure = L10n::format("appUpdate.manualInstall", {L10n::isolated(image.string())});
+    EXPECT_NE(output.find("phase installing \nphase failed " + failure + "\n"), std::string::npos)
         << output;
     EXPECT_EQ(program.bundleVersion(), "1.0.0");
     const std::string log = readFile(program.folder / "data/Logs/tessra.log");

@@ -78,7 +78,7 @@ TEST_F(AppUpdateFlowTest, ACheckSetsTheReleaseAndOnlyACheckTheUserAskedForSaysSo
         {"automatic, failing: the release stays", LoopbackAnswer::json(500, "{}"), false, true, {}},
         {"automatic, none: the release goes", LoopbackAnswer::bytes(404, ""), false, false, {}},
         {"asked, newer", releaseAnswer(releaseRecord()), true, true,
-         {{TessraToast::Style::success, L10n::format("appUpdate.available", {"2.0.0"})}}},
+         {{TessraToast::Style::success, L10n::format("appUpdate.available", {L10n::isolated("2.0.0")})}}},
         {"asked, failing", LoopbackAnswer::json(503, "{}"), true, true,
          {{TessraToast::Style::error, TessraError::operationFailed("更新服务返回 HTTP 503").description()}}},
         {"asked, not newer", releaseAnswer(releaseRecord(0)), true, false,
@@ -103,7 +103,7 @@ TEST_F(AppUpdateFlowTest, InstallingDownloadsWithProgressAndEndsInTheOutcomeOrTh
     // Too new for this system: nothing is downloaded.
     findRelease(releaseRecord(7, "99.0"));
     ASSERT_TRUE(install());
-    EXPECT_EQ(model->appUpdatePhase(), AppUpdatePhase::failed(L10n::format("appUpdate.minMacOS", {"99.0"})));
+    EXPECT_EQ(model->appUpdatePhase(), AppUpdatePhase::failed(L10n::format("appUpdate.minMacOS", {L10n::isolated("99.0")})));
     EXPECT_TRUE(server.requests(kImagePath).empty());
 
     // A digest that does not match: failed, and the image is gone.

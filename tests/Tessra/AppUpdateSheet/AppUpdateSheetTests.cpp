@@ -148,14 +148,14 @@ TEST_F(AppUpdateSheetTest, TheReleaseShowsItsVersionNotesAndFacts)
 {
     AppUpdateSheet& sheet = openSheet(makeRelease("<i>Faster</i> start-up"));
     EXPECT_EQ(find<TessraText>(sheet, "appUpdateVersion")->fullText().toStdString(),
-              L10n::format("appUpdate.versionLine", {"2.3.0", "230"}));
+              L10n::format("appUpdate.versionLine", {L10n::isolated("2.3.0"), "230"}));
     const auto* notes = find<TessraText>(sheet, "appUpdateNotes");
     EXPECT_EQ(notes->fullText(), QStringLiteral("<i>Faster</i> start-up"));
     EXPECT_EQ(notes->textFormat(), Qt::PlainText);
     EXPECT_EQ(find<TessraText>(sheet, "appUpdateSize")->fullText().toStdString(),
               L10n::format("appUpdate.size", {ByteCountText::file(48'000'000).toStdString()}));
     EXPECT_EQ(find<TessraText>(sheet, "appUpdateMinimumSystem")->fullText().toStdString(),
-              L10n::format("appUpdate.minMacOS", {"14.0"}));
+              L10n::format("appUpdate.minMacOS", {L10n::isolated("14.0")}));
     EXPECT_EQ(find(sheet, "appUpdateNotesScroll")->height(), 150);
     EXPECT_EQ(sheet.size(), AppUpdateSheet::kSize);
 }

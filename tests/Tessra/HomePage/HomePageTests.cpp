@@ -285,7 +285,7 @@ TEST_F(HomePageTest, TheAppUpdateCardFollowsTheReleaseAndItsPhase)
     auto* card = find<AppUpdateCard>(page, "appUpdateCard");
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(find<TessraText>(page, "appUpdateDetail")->fullText().toStdString(),
-              L10n::format("appUpdate.home.detail", {"2.3.0", "230"}));
+              L10n::format("appUpdate.home.detail", {L10n::isolated("2.3.0"), "230"}));
     EXPECT_TRUE(find(page, "appUpdateNotes")->isVisible());
     EXPECT_TRUE(card->openButton()->isEnabled());
 

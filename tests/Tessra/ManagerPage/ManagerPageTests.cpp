@@ -293,7 +293,7 @@ TEST_F(ManagerPageTest, BuiltInPluginsCanBeNeitherSwitchedOffNorUninstalled)
     EXPECT_TRUE(notes.enableSwitch()->toolTip().isEmpty());
     EXPECT_TRUE(menuHas(notes, "uninstallAction"));
     EXPECT_EQ(notes.findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText().toStdString(),
-              L10n::format("source.repository", {"official"}));
+              L10n::format("source.repository", {L10n::isolated("official")}));
 }
 
 TEST_F(ManagerPageTest, TheUninstallDialogFitsItsButtonsTextsInBothLanguages)
@@ -329,10 +329,10 @@ TEST_F(ManagerPageTest, TheSourcePillNamesTheRepositoryAsTheMarketDoes)
         services.setCatalog({fakeCatalogEntry("cn.example.offered", "Offered")}); // of "fake", named "Fake"
     });
     EXPECT_EQ(cardOf(page, kNotes).findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText().toStdString(),
-              L10n::format("source.repository", {"Fake"}));
+              L10n::format("source.repository", {L10n::isolated("Fake")}));
     // A repository the market has no entry of goes by its id.
     EXPECT_EQ(cardOf(page, kTasks).findChild<StatusPill*>(QStringLiteral("sourcePill"))->label()->fullText().toStdString(),
-              L10n::format("source.repository", {"official"}));
+              L10n::format("source.repository", {L10n::isolated("official")}));
 }
 
 TEST_F(ManagerPageTest, RollBackIsOfferedOnlyWithAPreviousVersion)

@@ -196,6 +196,35 @@ TEST_F(MarketPageTest, AHighRiskPluginGoesThroughThePermissionSheetAndInstallsAf
     EXPECT_EQ(sheets.permissionSheet(), nullptr);
 }
 
+TEST_F(MarketPageTest, TheSheetsOfferThePluginUnderTheNameItsCardShowsAndItIsInstalledUnderIt)
+{
+    // The catalogue entry keeps the name of its first version; the newest version renamed it.
+    local.publish(marketManifest("cn.example.renamed", "Old Name"));
+    local.publish(marketManifest("cn.example.renamed", "New Name", {declaration("hosts.write", PermissionRisk::high)},
+                                 "1.1.0"));
+    TessraAppModel& model = startModel();
+    MarketPage& page = showPage(model);
+    SheetPresenter sheets(model, *window);
+    ASSERT_TRUE(handleEventsUntil([&] { return entryOf(page, "cn.example.renamed") != nullptr; }));
+    const QString cardName = textOf(*entryOf(page, "cn.example.renamed"), "entryName");
+    EXPECT_EQ(cardName, QStringLiteral("New Name"));
+
+    model.openPlugin("cn.example.renamed");
+    ASSERT_TRUE(handleEventsUntil([&] { return sheets.installSheet() != nullptr; }));
+    EXPECT_EQ(textOf(*sheets.installSheet(), "sheetTitle"), cardName);
+    QTest::mouseClick(buttonOf(*sheets.installSheet(), QStringLiteral("installButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return sheets.permissionSheet() != nullptr; }));
+    EXPECT_EQ(textOf(*sheets.permissionSheet(), "sheetPluginName"), cardName);
+
+    QTest::mouseClick(buttonOf(*sheets.permissionSheet(), QStringLiteral("grantButton")), Qt::LeftButton);
+    ASSERT_TRUE(handleEventsUntil([&] { return model.installation("cn.example.renamed").has_value(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(QString::fromStdString(model.installation("cn.example.renamed")->name()), cardName);
+    ASSERT_TRUE(model.toasts().toast());
+    EXPECT_EQ(model.toasts().toast()->style, TessraToast::Style::success);
+    EXPECT_TRUE(model.toasts().toast()->text.contains(cardName));
+}
+
 TEST_F(MarketPageTest, AFailedInstallShowsTheErrorAndLeavesTheInstalledListAsItWas)
 {
     publishThree();

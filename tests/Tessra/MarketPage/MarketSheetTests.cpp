@@ -140,7 +140,7 @@ TEST_F(MarketSheetTest, TheInstallSheetOffersWhatFitsThePluginsState)
         EXPECT_EQ(pill != nullptr, !row.installedPill.isEmpty());
         if (pill) {
             EXPECT_EQ(textOf(*pill, "statusPillText"),
-                      QString::fromStdString(L10n::format("components.install.installed", {row.installedPill.toStdString()})));
+                      QString::fromStdString(L10n::format("components.install.installed", {L10n::isolated(row.installedPill.toStdString())})));
         }
         EXPECT_EQ(sheet.width(), InstallSheet::kWidth);
         sheet.reject();

@@ -188,10 +188,12 @@ std::vector<PluginPermissionDeclaration> RecordingServices::resolvedPermissions(
 PluginInstallation RecordingServices::installFromRepository(const std::string& pluginID,
                                                             const std::optional<std::string>& version,
                                                             UpdateChannel channel, bool confirmPermissions,
-                                                            const InstallProgressHandler& progress)
+                                                            const InstallProgressHandler& progress,
+                                                            const std::optional<std::string>& confirmedName)
 {
     m_probe->enter("installFromRepository");
-    return m_inner->installFromRepository(pluginID, version, channel, confirmPermissions, reporting(progress));
+    return m_inner->installFromRepository(pluginID, version, channel, confirmPermissions, reporting(progress),
+                                          confirmedName);
 }
 
 PluginInstallation RecordingServices::updateFromRepository(const std::string& pluginID, bool confirmPermissions,

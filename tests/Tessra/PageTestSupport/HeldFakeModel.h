@@ -76,10 +76,10 @@ public:
         return m_inner->resolvedPermissions(pluginID, version, channel);
     }
     PluginInstallation installFromRepository(const std::string& pluginID, const std::optional<std::string>& version,
-                                             UpdateChannel channel, bool confirm,
-                                             const InstallProgressHandler& progress) override
+                                             UpdateChannel channel, bool confirm, const InstallProgressHandler& progress,
+                                             const std::optional<std::string>& confirmedName) override
     {
-        return m_inner->installFromRepository(pluginID, version, channel, confirm, progress);
+        return m_inner->installFromRepository(pluginID, version, channel, confirm, progress, confirmedName);
     }
     PluginInstallation updateFromRepository(const std::string& pluginID, bool confirm,
                                             const InstallProgressHandler& progress) override

@@ -78,7 +78,7 @@ TEST_F(LogsSheetTest, APluginThatNeverLoggedShowsTheEmptyTextUntilARefreshFindsA
         container().logging().clear(kCommandsID);
         LogsSheet& sheet = showSheet();
         auto* title = child<TessraText>(sheet, QStringLiteral("logsSheet.title"));
-        EXPECT_EQ(title->fullText().toStdString(), L10n::format("components.logs.title", {std::string("命令示例")}));
+        EXPECT_EQ(title->fullText().toStdString(), L10n::format("components.logs.title", {L10n::isolated("命令示例")}));
         auto* empty = child<TessraText>(sheet, QStringLiteral("logsSheet.empty"));
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->fullText().toStdString(), L10n::string("components.logs.empty"));

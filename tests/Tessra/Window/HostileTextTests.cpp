@@ -1,6 +1,10 @@
 #include "tests/Tessra/Window/RootViewFixture.h"
 
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Home/AppUpdateCard.h"
+#include "Tessra/Pages/Manager/UninstallDialog.h"
+#include "Tessra/Pages/Tool/LogsSheet.h"
+#include "Tessra/Pages/Update/AppUpdateSheet.h"
 #include "TessraCore/Foundation/L10n.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,11 @@ TEST_F(RootViewTest, HostileOutsideTextStaysInItsPlace)
     seed = [&](FakeServices& fake) { fake.setCatalog({fakeCatalogEntry("cn.example.reversed", reversed)}); };
     showAndSettle();
     const auto toast = [this] { return model().toasts().toast() ? model().toasts().toast()->text : QString(); };
+    const auto inIsolate = [](const std::string& text) { return "\u2068" + text + "\u2069"; };
+    const auto shownText = [](const QWidget& root, const char* name) {
+        const auto* label = root.findChild<TessraText*>(QString::fromLatin1(name));
+        return label ? label->fullText().toStdString() : std::string("<no label>");
+    };
 
     const struct {
         const char* what;
@@ -30,6 +39,45 @@ TEST_F(RootViewTest, HostileOutsideTextStaysInItsPlace)
              ASSERT_TRUE(handleEventsUntil([&] { return done; }));
              EXPECT_EQ(toast(), QString::fromStdString(L10n::format(
                                     "app.banner.installed", {"\u2068" + reversed + "\u2069", "\u20681.0.0\u2069"})));
+         }},
+        {"a name's direction stays inside the logs sheet's title",
+         [&] {
+             const LogsSheet sheet(&model(), *model().installation("cn.example.reversed"));
+             EXPECT_EQ(shownText(sheet, "logsSheet.title"), L10n::format("components.logs.title", {inIsolate(reversed)}));
+             EXPECT_EQ(sheet.windowTitle().toStdString(), L10n::format("components.logs.title", {inIsolate(reversed)}));
+         }},
+        {"a name's direction stays inside the uninstall question",
+         [&] {
+             const UninstallDialog dialog(QString::fromStdString(model().installation("cn.example.reversed")->name()));
+             EXPECT_EQ(shownText(dialog, "uninstallMessage"),
+                       L10n::format("manager.uninstall.message", {inIsolate(reversed)}));
+         }},
+        {"a release's version and system stay inside the update texts",
+         [&] {
+             AppReleaseInfo release;
+             release.version = "\u202E2.0.0";
+             release.build = 7;
+             release.minMacos = "\u202E99.0";
+             services->setAppRelease(release);
+             bool done = false;
+             model().checkForAppUpdate(true, [&done] { done = true; });
+             ASSERT_TRUE(handleEventsUntil([&] { return done; }));
+             EXPECT_EQ(toast().toStdString(), L10n::format("appUpdate.available", {inIsolate(release.version)}));
+
+             AppUpdateCard card;
+             card.setRelease(release, AppUpdatePhase::idle());
+             EXPECT_EQ(shownText(card, "appUpdateDetail"),
+                       L10n::format("appUpdate.home.detail", {inIsolate(release.version), "7"}));
+             const AppUpdateSheet sheet(&model());
+             EXPECT_EQ(shownText(sheet, "appUpdateVersion"),
+                       L10n::format("appUpdate.versionLine", {inIsolate(release.version), "7"}));
+             const std::string tooOld = L10n::format("appUpdate.minMacOS", {inIsolate(release.minMacos)});
+             EXPECT_EQ(shownText(sheet, "appUpdateMinimumSystem"), tooOld);
+             // The fake finds no release compatible: the install fails before any download.
+             done = false;
+             model().installAppUpdate([&done] { done = true; });
+             ASSERT_TRUE(handleEventsUntil([&] { return done; }));
+             EXPECT_EQ(model().appUpdatePhase(), AppUpdatePhase::failed(tooOld));
          }},
         {"controls and separators in a one-line label are spaces",
          [&] {

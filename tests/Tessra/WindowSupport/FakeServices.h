@@ -110,6 +110,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_icons[pluginID] = std::move(bytes);
     }
+    /// The release the program's update check finds; none leaves the check failing.
+    void setAppRelease(std::optional<AppReleaseInfo> release)
+    {
+        std::lock_guard lock(m_mutex);
+        m_appRelease = std::move(release);
+    }
     /// Makes every later call of `name` throw `error` (none: heals it).
     void fail(const std::string& name, std::exception_ptr error)
     {
@@ -130,6 +136,12 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return static_cast<int>(std::ranges::count(m_calls, name));
+    }
+    /// The name the last install was confirmed under.
+    [[nodiscard]] std::optional<std::string> lastConfirmedName() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lastConfirmedName;
     }
 
     // AppModelServices
@@ -199,11 +211,14 @@ public:
         return {};
     }
     PluginInstallation installFromRepository(const std::string& pluginID, const std::optional<std::string>& version,
-                                             UpdateChannel, bool, const InstallProgressHandler&) override
+                                             UpdateChannel, bool, const InstallProgressHandler&,
+                                             const std::optional<std::string>& confirmedName) override
     {
         std::lock_guard lock(enter("installFromRepository"));
+        m_lastConfirmedName = confirmedName;
         const auto entry = std::ranges::find_if(m_catalog, [&](const auto& candidate) { return candidate.id() == pluginID; });
-        PluginInstallation record = fakeInstallation(pluginID, entry == m_catalog.end() ? pluginID : entry->plugin.name,
+        const std::string name = confirmedName.value_or(entry == m_catalog.end() ? pluginID : entry->plugin.name);
+        PluginInstallation record = fakeInstallation(pluginID, name,
                                                      version.value_or(entry == m_catalog.end() ? "1.0.0" : entry->plugin.latestVersion));
         std::erase_if(m_installed, [&](const auto& installed) { return installed.id() == pluginID; });
         m_installed.push_back(record);
@@ -220,6 +235,15 @@ public:
     {
         std::lock_guard lock(enter("rollback"));
         return recordOf(pluginID);
+    }
+    [[nodiscard]] std::optional<AppReleaseInfo> checkForAppUpdate(const std::string& channel) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_appRelease)
+                return m_appRelease;
+        }
+        return AppModelServices::checkForAppUpdate(channel);
     }
     void uninstall(const std::string& pluginID, bool) override
     {
@@ -278,6 +302,8 @@ private:
     std::vector<PluginUpdate> m_updates;
     std::optional<AccountUser> m_user;
     std::map<std::string, std::string> m_icons;
+    std::optional<AppReleaseInfo> m_appRelease;
+    std::optional<std::string> m_lastConfirmedName;
 };
 
 /// The program's model over fake services. The services live as long as the model:

@@ -66,6 +66,8 @@ TEST_F(WindowErrorText, GivesTheLogTextUnderChineseAndAnEnglishTextOfTheSameArgu
         {pointer(TessraError::operationFailed("网络异常，请稍后重试：无法连接服务器（127.0.0.1:9）")),
          "Operation failed: Network problem; try again later: Cannot connect to the server (127.0.0.1:9)"},
         {pointer(TessraError::notInstalled("com.example.tool")), "Plug-in not installed: com.example.tool"},
+        {pointer(TessraError::packageRejected("包内插件名称与确认安装的名称不一致")),
+         "Plug-in package rejected: The plug-in name in the package differs from the name confirmed for the install"},
         {pointer(TessraError::permissionDenied({"network.client", "hosts.write"})),
          "Permissions not granted: network.client, hosts.write"},
         {pointer(TessraError::cancelled()), "Operation cancelled"},

@@ -34,9 +34,12 @@ TEST_F(Install, PlacesRegistersAndActivatesAPackageReportingEachPhase)
     contents.artifact("data/table.txt", "table");
     contents.files["localizations/en.json"] = R"({"cn.example.happy": {"name": "Happy"}})";
     Reports reports;
+    // Confirmed under the manifest's own name, not the localised one.
+    PreparedPackage package = pack(contents);
+    package.confirmedName = "Sample cn.example.happy";
 
     const PluginInstallation record =
-        services->installer.install(pack(contents), false, [&](const InstallProgress& report) { reports.push_back(report); });
+        services->installer.install(package, false, [&](const InstallProgress& report) { reports.push_back(report); });
 
     const Reports expected = {
         {InstallPhase::validating, "校验插件清单"},   {InstallPhase::verifying, "校验 SHA-256"},
@@ -122,6 +125,13 @@ TEST_F(Install, RefusedPackagesLeaveTheRegistryAndTheFoldersAsTheyWere)
              return package;
          },
          "插件包被拒绝：包内版本与仓库元数据不一致"},
+        {"packaged name differs from the one the user confirmed",
+         [&] {
+             auto package = pack({manifest()});
+             package.confirmedName = package.manifest.name + " Pro";
+             return package;
+         },
+         "插件包被拒绝：包内插件名称与确认安装的名称不一致"},
         {"artifact missing",
          [&] {
              PackageContents contents{manifest()};

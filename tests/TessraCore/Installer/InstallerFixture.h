@@ -82,7 +82,11 @@ inline void layOut(const PackageContents& contents, const std::filesystem::path&
 inline PreparedPackage prepared(const PluginManifest& catalogManifest, const std::filesystem::path& package,
                                 std::optional<std::string> digest, RepositoryTrust trust = RepositoryTrust::developer)
 {
-    return PreparedPackage{catalogManifest, package, std::move(digest), PluginSource::repository("official"), trust};
+    return PreparedPackage{.manifest = catalogManifest,
+                           .packageURL = package,
+                           .expectedSHA256 = std::move(digest),
+                           .source = PluginSource::repository("official"),
+                           .trust = trust};
 }
 
 /// Every path below `folder`, relative, folders with a trailing "/"; empty when missing.

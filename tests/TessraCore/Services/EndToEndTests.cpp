@@ -266,5 +266,24 @@ TEST_F(EndToEndTest, AFailedResolutionInstallsNothing)
     EXPECT_TRUE(entriesOf(paths.downloadsDirectory()).empty());
 }
 
+TEST_F(EndToEndTest, APackageNamedOtherThanTheUserConfirmedInstallsNothing)
+{
+    test::TestRepository repository(test::TestRepository::Kind::local);
+    repository.publish(test::uiSchemaManifest(std::string(kNotesID), "Notes", "1.0.0"));
+    const auto services = boot(&repository);
+    const auto install = [&](const std::string& confirmedName) {
+        return services->installFromRepository(std::string(kNotesID), std::nullopt, UpdateChannel::stable, false, {},
+                                               confirmedName);
+    };
+
+    const auto error = thrownError([&] { (void)install("Notes Pro"); });
+
+    EXPECT_EQ(error, TessraError::packageRejected("包内插件名称与确认安装的名称不一致"));
+    EXPECT_FALSE(services->registry().plugin(kNotesID));
+    EXPECT_FALSE(fs::exists(paths.pluginDirectory(kNotesID)));
+    EXPECT_TRUE(entriesOf(paths.downloadsDirectory()).empty());
+    EXPECT_EQ(install("Notes").name(), "Notes");
+}
+
 } // namespace
 } // namespace tessra
