@@ -9,6 +9,7 @@
 #include "TessraCore/Package/PluginText.h"
 #include "TessraLauncher/Model/LauncherFilter.h"
 #include "TessraLauncher/Model/LauncherModel.h"
+#include "TessraLauncher/View/LauncherItemMenu.h"
 #include "TessraLauncher/View/LauncherView.h"
 
 #include <QContextMenuEvent>
@@ -40,13 +41,6 @@ QString text(const char* key)
 QColor gray(int value, double opacity)
 {
     return {value, value, value, static_cast<int>(opacity * 255)};
-}
-
-/// A menu entry's title as typed: a lone "&" would mark a shortcut letter.
-QString menuTitle(const QString& title)
-{
-    QString escaped = title;
-    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 /// Whether a drag carries plain text, the one kind a group chip takes.
@@ -304,7 +298,7 @@ void LauncherFilterBar::showGroupMenu(const LauncherGroup& group, QPoint globalP
     menu->setObjectName(QStringLiteral("launcher.groupMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString title = QString::fromStdString(PluginText::format("group.delete", LauncherPlugin::pluginID, {group.name}));
-    QAction* remove = menu->addAction(menuTitle(title));
+    QAction* remove = menu->addAction(LauncherItemMenu::plainMenuText(title));
     remove->setObjectName(QStringLiteral("launcher.groupDelete"));
     // At once, without a confirmation: the items themselves stay.
     connect(remove, &QAction::triggered, this, [this, group] { m_model.deleteGroup(group); });
