@@ -96,6 +96,7 @@ LauncherWindow* LauncherWindowController::makeWindow()
             controller->hide();
     });
     m_window = new LauncherWindow(m_view);
+    connect(m_view, &LauncherView::contentScaleChanged, m_window, &LauncherWindow::setContentScale);
     m_window->setGeometry(screen->geometry());
     m_window->ensurePolished();
     m_window->winId(); // the native window exists before the first show, so it can be framed
