@@ -49,7 +49,8 @@ LauncherWindow::LauncherWindow(QWidget* content)
 
 void LauncherWindow::beginTransition()
 {
-    showLayer(!m_inTransition);
+    // A snapshot the content's scale has just put up is the content as it shows now.
+    showLayer(!m_inTransition && !paintsSnapshot());
     m_inTransition = true;
 }
 

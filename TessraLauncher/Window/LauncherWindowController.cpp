@@ -136,6 +136,9 @@ void LauncherWindowController::present(bool fromHidden)
     orderOutOtherWindows();
     const bool animates = fromHidden && !m_reduceMotion();
     m_window->endTransition();
+    // First, so the view is on its first page with its scale raised when the window takes
+    // its one snapshot for the entrance.
+    NotificationCenter::defaultCenter().post(std::string(LauncherNames::kDidShowNotification));
     if (animates) {
         m_window->beginTransition();
         m_window->setTransition(0, kHiddenScale);
@@ -146,7 +149,6 @@ void LauncherWindowController::present(bool fromHidden)
     AccessoryWindow::apply(m_window);
     if (animates)
         animate(0, kHiddenScale, 1, 1, kShowMilliseconds, true);
-    NotificationCenter::defaultCenter().post(std::string(LauncherNames::kDidShowNotification));
     QTimer::singleShot(0, this, [this] { activateAfterShow(); });
 }
 
