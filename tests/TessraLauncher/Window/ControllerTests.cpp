@@ -303,7 +303,8 @@ TEST_F(LauncherWindowTest, TheShellShowsLoadingAndCreatingInEachLanguage)
         shell.show();
         ASSERT_TRUE(shell.view()->showsLoading());
         EXPECT_TRUE(shell.view()->findChild<QWidget*>(QStringLiteral("launcher.loading"))->isVisible());
-        saveWhileLoading(*shell.window(), "launcher-shell");
+        // The view itself: the window paints its entrance snapshot over it for a moment yet.
+        saveWhileLoading(*shell.view(), "launcher-shell");
         ASSERT_TRUE(handleEventsUntil([&] { return !shell.model()->isLoading(); }));
         shell.model()->setCreatingInstance(true);
         ASSERT_TRUE(handleEventsUntil([&] { return !shell.window()->paintsSnapshot(); })) << "the live content shows";
