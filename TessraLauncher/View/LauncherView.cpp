@@ -136,6 +136,7 @@ LauncherView::LauncherView(LauncherModel& model, std::function<void()> onClose, 
     m_scaleAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_contentScale = value.toDouble();
+        emit contentScaleChanged(m_contentScale);
     });
 
     TessraAppearance::repaintOnChange(this);
@@ -360,6 +361,7 @@ void LauncherView::focusSearchAndScale()
     QTimer::singleShot(kSecondFocusDelayMs, m_searchField, [field = m_searchField] { field->setFocus(Qt::OtherFocusReason); });
     m_scaleAnimation->stop();
     m_contentScale = kShowScale;
+    emit contentScaleChanged(m_contentScale);
     m_scaleAnimation->setStartValue(kShowScale);
     m_scaleAnimation->setEndValue(1.0);
     m_scaleAnimation->start();

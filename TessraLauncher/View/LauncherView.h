@@ -45,7 +45,8 @@ public:
     [[nodiscard]] int currentPage() const;
     /// The page the view wants; none stands for page 0.
     [[nodiscard]] std::optional<int> pageID() const noexcept { return m_pageID; }
-    /// Scale of the whole view, 1.04 → 1.0 after every show.
+    /// Scale of the whole view about its centre, 1.04 → 1.0 after every show; the window
+    /// draws it (`contentScaleChanged`).
     [[nodiscard]] double contentScale() const noexcept { return m_contentScale; }
     [[nodiscard]] TessraToastCenter& toasts() noexcept { return m_toasts; }
     /// Whether the loading view shows: the model loads its first list.
@@ -68,6 +69,7 @@ public:
 signals:
     /// `pageID` changed; the strip slides for `milliseconds` (0: at once).
     void pageIDChanged(int milliseconds);
+    void contentScaleChanged(double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,7 +26,8 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QPointF centre = QRectF(rect()).center();
         painter.translate(centre);
-        painter.scale(m_window->m_scale, m_window->m_scale);
+        const double scale = m_window->m_scale * m_window->m_contentScale;
+        painter.scale(scale, scale);
         painter.translate(-centre);
         painter.drawPixmap(rect(), m_window->m_snapshot);
     }
@@ -48,14 +49,9 @@ LauncherWindow::LauncherWindow(QWidget* content)
 
 void LauncherWindow::beginTransition()
 {
-    if (!m_inTransition) {
-        m_layer->hide();
-        m_snapshot = m_content->grab();
-    }
+    // A snapshot the content's scale has just put up is the content as it shows now.
+    showLayer(!m_inTransition && !paintsSnapshot());
     m_inTransition = true;
-    m_layer->setGeometry(rect());
-    m_layer->raise();
-    m_layer->show();
 }
 
 void LauncherWindow::setTransition(double opacity, double scale)
@@ -71,6 +67,41 @@ void LauncherWindow::endTransition()
     m_inTransition = false;
     m_opacity = 1;
     m_scale = 1;
+    hideLayerWhenDone();
+    m_layer->update();
+}
+
+void LauncherWindow::setContentScale(double scale)
+{
+    // The content's scale only falls while it runs: a rise is a new show, laid out for
+    // it, so the snapshot is taken then.
+    if (scale > m_contentScale)
+        showLayer(true);
+    m_contentScale = scale;
+    hideLayerWhenDone();
+    m_layer->update();
+}
+
+bool LauncherWindow::paintsSnapshot() const
+{
+    return !m_layer->isHidden();
+}
+
+void LauncherWindow::showLayer(bool freshSnapshot)
+{
+    if (freshSnapshot || m_snapshot.isNull()) {
+        m_layer->hide();
+        m_snapshot = m_content->grab();
+    }
+    m_layer->setGeometry(rect());
+    m_layer->raise();
+    m_layer->show();
+}
+
+void LauncherWindow::hideLayerWhenDone()
+{
+    if (m_inTransition || m_contentScale != 1)
+        return;
     m_layer->hide();
     m_snapshot = QPixmap();
 }

@@ -96,6 +96,7 @@ LauncherWindow* LauncherWindowController::makeWindow()
             controller->hide();
     });
     m_window = new LauncherWindow(m_view);
+    connect(m_view, &LauncherView::contentScaleChanged, m_window, &LauncherWindow::setContentScale);
     m_window->setGeometry(screen->geometry());
     m_window->ensurePolished();
     m_window->winId(); // the native window exists before the first show, so it can be framed
@@ -135,6 +136,9 @@ void LauncherWindowController::present(bool fromHidden)
     orderOutOtherWindows();
     const bool animates = fromHidden && !m_reduceMotion();
     m_window->endTransition();
+    // First, so the view is on its first page with its scale raised when the window takes
+    // its one snapshot for the entrance.
+    NotificationCenter::defaultCenter().post(std::string(LauncherNames::kDidShowNotification));
     if (animates) {
         m_window->beginTransition();
         m_window->setTransition(0, kHiddenScale);
@@ -145,7 +149,6 @@ void LauncherWindowController::present(bool fromHidden)
     AccessoryWindow::apply(m_window);
     if (animates)
         animate(0, kHiddenScale, 1, 1, kShowMilliseconds, true);
-    NotificationCenter::defaultCenter().post(std::string(LauncherNames::kDidShowNotification));
     QTimer::singleShot(0, this, [this] { activateAfterShow(); });
 }
 

@@ -6,6 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
 #include "InterfaceKit/TessraUICore/TessraGlassIconButton.h"
+#include "InterfaceKit/TessraUICore/TessraMenu.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/Common/PageFonts.h"
 #include "Tessra/Pages/Common/TitleLineLayout.h"
@@ -15,7 +16,6 @@
 #include "Tessra/Pages/MultiApp/MultiAppView.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace tessra {
@@ -111,10 +111,11 @@ QWidget* MultiAppInstanceRow::makeTexts(const Facts& facts)
 
 QMenu* MultiAppInstanceRow::makeMenu(QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
+    auto* menu = new TessraMenu(parent);
     menu->setObjectName(QStringLiteral("multiApp.instanceMenu.entries"));
-    const auto add = [&](const char* key, void (MultiAppView::*action)(const MultiAppInstance&)) {
-        QAction* entry = menu->addAction(MultiAppText::string(key));
+    const auto add = [&](const char* key, void (MultiAppView::*action)(const MultiAppInstance&), bool destructive = false) {
+        const QString text = MultiAppText::string(key);
+        QAction* entry = destructive ? menu->addDestructiveAction(text) : menu->addAction(text);
         entry->setObjectName(QString::fromLatin1(key));
         connect(entry, &QAction::triggered, this, [this, action] { (m_page.*action)(m_instance); });
     };
@@ -129,7 +130,7 @@ QMenu* MultiAppInstanceRow::makeMenu(QWidget* parent)
     menu->addSeparator();
     add("menu.revealInFinder", &MultiAppView::revealInFinder);
     menu->addSeparator();
-    add("menu.deleteInstance", &MultiAppView::askRemove);
+    add("menu.deleteInstance", &MultiAppView::askRemove, true);
     return menu;
 }
 

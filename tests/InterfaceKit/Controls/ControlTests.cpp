@@ -6,6 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassSegment.h"
 #include "InterfaceKit/TessraUICore/TessraGlassSegmentedControl.h"
 #include "InterfaceKit/TessraUICore/TessraGlassTextField.h"
+#include "InterfaceKit/TessraUICore/TessraMenu.h"
 
 #include "tests/InterfaceKit/KitTestSupport.h"
 
@@ -498,6 +499,42 @@ TEST_F(ControlTest, AFocusedTextFieldShowsTheAccentLineAndLosesItWithFocus)
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(grabImage(*field, field->size()).pixelColor(edge), unfocused);
+}
+
+/// How many pixels of `area` in `image` are clearly red.
+int redPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor color = image.pixelColor(x, y);
+            count += color.red() > color.green() + 60 && color.red() > color.blue() + 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ControlTest, AMenuDrawsOnlyItsEnabledDestructiveEntriesInRed)
+{
+    for (const TessraColorScheme scheme : {TessraColorScheme::light, TessraColorScheme::dark}) {
+        SCOPED_TRACE(scheme == TessraColorScheme::dark ? "dark" : "light");
+        TessraAppearance::shared().setScheme(scheme);
+        TessraMenu menu;
+        QAction* rename = menu.addAction(QStringLiteral("Rename"));
+        QAction* remove = menu.addDestructiveAction(QStringLiteral("Delete"));
+        QAction* disabled = menu.addDestructiveAction(QStringLiteral("Erase"));
+        disabled->setEnabled(false);
+        EXPECT_FALSE(TessraMenu::isDestructive(*rename));
+        EXPECT_TRUE(TessraMenu::isDestructive(*remove));
+
+        menu.popup(QPoint(40, 40));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        const QImage image = menu.grab().toImage();
+        EXPECT_GT(redPixels(image, menu.actionGeometry(remove)), 10) << "the delete entry reads in red";
+        EXPECT_EQ(redPixels(image, menu.actionGeometry(rename)), 0);
+        EXPECT_EQ(redPixels(image, menu.actionGeometry(disabled)), 0) << "a disabled entry keeps the dimmed text";
+        menu.close();
+    }
 }
 
 } // namespace

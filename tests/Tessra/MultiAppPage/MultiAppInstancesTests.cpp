@@ -10,6 +10,7 @@
 #include "Tessra/Pages/MultiApp/MultiAppRowParts.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
 #include "TessraBuiltins/Catalog/MultiAppPlugin.h"
+#include "TessraBuiltins/MultiApp/Service/MultiAppProcessManager.h"
 #include "TessraCore/Host/PermissionManager.h"
 
 #include "tests/Support/RecordingWorkspace.h"
@@ -185,6 +186,14 @@ TEST_F(MultiAppInstances, AnInstanceIsStartedStoppedRenamedAndDeletedFromThePage
     ASSERT_TRUE(handleEventsUntil([&] { return view.runningIDs().contains(made.id); }));
     ASSERT_TRUE(settle(view));
     EXPECT_TRUE(handleEventsUntil([&] { return !readFile(homeFolder() / "Chrome.app.started").empty(); }));
+    // The page adds no argument of its own: the instance's launch command alone.
+    const std::vector<std::string> command = MultiAppProcessManager::launchCommand(made, {});
+    const auto given = std::ranges::find(command, "--args");
+    ASSERT_NE(given, command.end()) << "an isolated Chromium gets its own profile folder";
+    std::string expected;
+    for (auto argument = given + 1; argument != command.end(); ++argument)
+        expected += *argument + "\n";
+    EXPECT_EQ(readFile(homeFolder() / "Chrome.app.started"), expected);
     chromium = row(view, "Chromium 2");
     ASSERT_NE(chromium, nullptr);
     EXPECT_TRUE(contains(pills(*chromium), plugin("state.running")));

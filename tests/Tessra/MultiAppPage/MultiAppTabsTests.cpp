@@ -7,6 +7,7 @@
 #include "Tessra/Pages/MultiApp/MultiAppLibraryTab.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
 #include "TessraBuiltins/Catalog/MultiAppPlugin.h"
+#include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraCore/Host/PermissionManager.h"
 
 #include <set>
@@ -115,8 +116,10 @@ protected:
             return preview;
         };
         functions.inspect = [](const FileUrl&, bool) { return std::optional<MultiAppApplication>(); };
-        functions.scan = [latch = scanLatch](const std::vector<FileUrl>&) {
+        functions.scan = [latch = scanLatch, failure = scanFailure](const std::vector<FileUrl>&) {
             latch->wait();
+            if (!failure->empty())
+                throw MultiAppError::operationFailed(*failure);
             return std::vector<MultiAppApplication>{};
         };
         startModel();
@@ -154,6 +157,8 @@ protected:
     }
 
     const std::shared_ptr<Latch> scanLatch = std::make_shared<Latch>();
+    /// When not empty, the scan fails with this message.
+    const std::shared_ptr<std::string> scanFailure = std::make_shared<std::string>();
 
     ~MultiAppTabs() override { scanLatch->open(); }
 };
@@ -231,6 +236,81 @@ TEST_F(MultiAppTabs, AScanOverAListedLibraryLeavesTheList)
     EXPECT_NE(row(view, "Foo"), nullptr);
     latch->open();
     ASSERT_TRUE(settle(view));
+}
+
+TEST_F(MultiAppTabs, ARowCountsTheInstancesMadeFromItsApplicationInABluePill)
+{
+    const MultiAppApplication foo = app("Foo", "com.example.foo");
+    const MultiAppApplication bar = app("Bar", "com.example.bar");
+    const MultiAppApplication baz = app("Baz", "com.example.baz");
+    const auto instance = [this](const Uuid& application, const std::string& identifier) {
+        MultiAppInstance made;
+        made.id = Uuid::random();
+        made.name = "Instance";
+        made.originalApplicationID = application;
+        made.originalBundleIdentifier = identifier;
+        made.instanceBundleIdentifier = identifier + ".tessra.1";
+        const fs::path folder = homeFolder() / "Instances" / made.id.text();
+        made.applicationPath = made.sourceApplicationPath = FileUrl{folder / "Copy.app", true};
+        made.instanceDirectory = FileUrl{folder, true};
+        made.dataPath = FileUrl{folder / "Data", true};
+        made.configurationPath = FileUrl{folder / "Configuration", true};
+        return made;
+    };
+    // Foo: one by its id, one by its identifier, one by both; Bar: one by its identifier.
+    store().store().saveInstances({instance(foo.id, "com.example.other"), instance(Uuid::random(), "com.example.foo"),
+                                   instance(foo.id, "com.example.foo"), instance(Uuid::random(), "com.example.bar")});
+    MultiAppView& view = showWith({foo, bar, baz});
+    const struct {
+        const char* name;
+        std::optional<int> count;
+    } cases[] = {{"Foo", 3}, {"Bar", 1}, {"Baz", std::nullopt}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        MultiAppLibraryRow* shown = row(view, item.name);
+        ASSERT_NE(shown, nullptr);
+        auto* count = shown->findChild<StatusPill*>(QStringLiteral("multiApp.instanceCount"));
+        ASSERT_EQ(count != nullptr, item.count.has_value()) << "the pill only when instances count";
+        if (count == nullptr)
+            continue;
+        EXPECT_EQ(count->label()->fullText(), MultiAppText::format("status.instanceCount", {*item.count}));
+    }
+}
+
+TEST_F(MultiAppTabs, AFailedScanShowsItsErrorAndLeavesTheListAsItWas)
+{
+    const struct {
+        const char* what;
+        std::vector<MultiAppApplication> stored;
+        const char* shown;
+    } cases[] = {
+        {"an empty library", {}, "multiApp.library.empty"},
+        {"a listed library", {app("Foo", "com.example.foo")}, "multiApp.library.list"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        *scanFailure = "扫描目录不可读";
+        MultiAppView& view = showWith(item.stored, {"applications.inspect"});
+        view.toasts().dismiss();
+        view.startScan();
+        ASSERT_TRUE(view.isScanning());
+        scanLatch->open();
+        ASSERT_TRUE(settle(view));
+        ASSERT_TRUE(view.toasts().toast().has_value());
+        EXPECT_EQ(view.toasts().toast()->style, TessraToast::Style::error);
+        EXPECT_NE(toastText(view).find("扫描目录不可读"), std::string::npos) << toastText(view);
+        EXPECT_EQ(view.applications().size(), item.stored.size());
+        EXPECT_TRUE(view.findChild<QWidget*>(QString::fromLatin1(item.shown))->isVisible());
+        EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("multiApp.library.busy"))->isVisible());
+        scanFailure->clear();
+        view.startScan();
+        EXPECT_TRUE(view.isScanning()) << "a scan can be asked for again";
+        ASSERT_TRUE(settle(view));
+        EXPECT_EQ(view.toasts().toast()->style, TessraToast::Style::success);
+        destroyWindows();
+        model.reset();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(MultiAppTabs, CreateButtonsNeedBothGrants)

@@ -2,14 +2,21 @@
 
 #include "InterfaceKit/TessraUICore/StatusPill.h"
 #include "InterfaceKit/TessraUICore/TessraGlassButton.h"
+#include "InterfaceKit/TessraUICore/TessraMenu.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/MultiApp/MultiAppInstanceRow.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
 #include "Tessra/Pages/MultiApp/MultiAppUpdatesTab.h"
+#include "TessraBuiltins/MultiApp/Identity/InstanceApplet.h"
 
 #include "tests/TessraBuiltins/MultiAppBackups/BackupFixtures.h"
 #include "tests/TessraBuiltins/MultiAppInstances/InstanceFixtures.h"
 
+#include <QApplication>
+#include <QMenu>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace tessra::test {
@@ -194,6 +201,85 @@ TEST_F(MultiAppUpdates, WithoutModifyCopyApplyIsDisabledAndThePlanStillWorks)
     click(child<TessraGlassButton>(*shown, QStringLiteral("multiApp.updates.plan")));
     EXPECT_EQ(waitForToast(view),
               MultiAppText::format("plan.line", {std::string("Foo 2"), std::string("1.0"), std::string("2.0")}).toStdString());
+}
+
+/// Pops up the menu of the first instance row through its button, as a click does.
+QMenu* popUpInstanceMenu(MultiAppView& view)
+{
+    view.setSelectedTab(MultiAppView::Tab::instances);
+    MultiAppInstanceRow* shown = nullptr;
+    handleEventsUntil([&] {
+        const auto rows = view.findChildren<MultiAppInstanceRow*>();
+        shown = rows.isEmpty() || !rows.front()->isVisible() ? nullptr : rows.front();
+        return shown != nullptr;
+    });
+    if (shown == nullptr)
+        return nullptr;
+    click(child<QAbstractButton>(*shown, QStringLiteral("multiApp.instanceMenu")));
+    QMenu* menu = nullptr;
+    handleEventsUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && menu->isVisible();
+    });
+    return menu;
+}
+
+/// Chooses the entry `key` of the menu the first instance row pops up; false when the
+/// menu or the entry is missing.
+bool chooseFromInstanceMenu(MultiAppView& view, const char* key)
+{
+    QMenu* menu = popUpInstanceMenu(view);
+    if (menu == nullptr)
+        return false;
+    QAction* entry = menu->findChild<QAction*>(QString::fromLatin1(key));
+    if (entry == nullptr)
+        return false;
+    menu->close();
+    entry->trigger();
+    return true;
+}
+
+TEST_F(MultiAppUpdates, TheRowMenuRollsAnUpdatedCloneBackAndAddsItToTheLaunchpadAndRemovesItAgain)
+{
+    const std::vector<MultiAppInstance> made = prepare({"Foo 2"});
+    bumpVersion();
+    ASSERT_EQ(store().applyUpdate(made[0].id, false, "page").newVersion, "2.0");
+    MultiAppView& view = showUpdates({kInspect, kModifyCopy});
+
+    QMenu* menu = popUpInstanceMenu(view);
+    ASSERT_NE(menu, nullptr) << "the row's button pops up its menu";
+    QAction* remove = menu->findChild<QAction*>(QStringLiteral("menu.deleteInstance"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(TessraMenu::isDestructive(*remove));
+    EXPECT_FALSE(TessraMenu::isDestructive(*menu->findChild<QAction*>(QStringLiteral("menu.rename"))));
+    menu->close();
+
+    const fs::path applet = InstanceApplet::applicationsFolder() / "Foo 2.app";
+    const auto completed = [](const char* progress) {
+        return MultiAppText::format("notify.completed", {MultiAppText::format(progress, {std::string("Foo 2")}).toStdString()})
+            .toStdString();
+    };
+    const struct {
+        const char* entry;
+        const char* progress;
+        std::function<bool()> done;
+    } steps[] = {
+        {"menu.rollback", "progress.rollingBack", [&] { return store().instances()[0].version == "1.0"; }},
+        {"menu.addToLaunchpad", "progress.addingToLaunchpad", [&] { return fs::exists(applet / "Contents/Info.plist"); }},
+        {"menu.removeFromLaunchpad", "progress.removingFromLaunchpad", [&] { return !fs::exists(applet); }},
+        {"menu.removeFromLaunchpad", "progress.removingFromLaunchpad", [&] { return !fs::exists(applet); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.entry);
+        view.toasts().dismiss();
+        ASSERT_TRUE(chooseFromInstanceMenu(view, step.entry));
+        EXPECT_EQ(view.busyMessage().value_or(QString()), MultiAppText::format(step.progress, {std::string("Foo 2")}));
+        ASSERT_TRUE(handleEventsUntil([&] { return !view.busyMessage(); }, 20000));
+        EXPECT_EQ(toastText(view), completed(step.progress));
+        EXPECT_EQ(view.toasts().toast()->style, TessraToast::Style::success);
+        EXPECT_TRUE(step.done());
+        ASSERT_TRUE(settle(view));
+    }
 }
 
 TEST_F(MultiAppUpdates, Screenshots)

@@ -8,11 +8,15 @@
 #include "tests/Support/ChildProgram.h"
 #include "tests/Support/CoreApplication.h"
 #include "tests/Support/PrivateSessionBus.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Support/ScopedUserFolders.h"
 #include "tests/Support/X11Keyboard.h"
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +25,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The pixels of rows `top` to `bottom` of the window `id` (a decimal X window id).
+std::vector<std::uint8_t> windowRows(const std::string& id, int top, int bottom)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::vector<std::uint8_t> pixels;
+    if (xcb_connection_has_error(connection) == 0) {
+        const auto window = static_cast<xcb_window_t>(std::stoul(id));
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (geometry != nullptr && bottom > top && bottom <= geometry->height) {
+            xcb_get_image_reply_t* image = xcb_get_image_reply(
+                connection,
+                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, static_cast<std::int16_t>(top), geometry->width,
+                              static_cast<std::uint16_t>(bottom - top), ~0U),
+                nullptr);
+            if (image != nullptr) {
+                const std::uint8_t* data = xcb_get_image_data(image);
+                pixels.assign(data, data + xcb_get_image_data_length(image));
+            }
+            std::free(image);
+        }
+        std::free(geometry);
+    }
+    xcb_disconnect(connection);
+    return pixels;
+}
+
 /// The real launcher of a copy of the built bundle, on an X server, a session bus and a
 /// home of the test's own, with one application in ~/Applications.
 class LauncherProgramTest : public ::testing::Test {
@@ -28,7 +58,44 @@ protected:
     LauncherProgramTest()
     {
         fs::copy(TESSRA_BUNDLE_DIR, bundle, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        // As installed: the launcher is older than any start of it, so the main program
+        // never takes a running one for a stale build.
+        fs::last_write_time(launcher, fs::file_time_type::clock::now() - std::chrono::hours(1));
         writeInfoPlist(folders.home / "Applications/Notes.app", {{"CFBundleIdentifier", "com.example.notes"}});
+    }
+
+    /// The visible launcher windows of any process, by their class: Qt leaves the plain
+    /// WM_NAME of an untitled window empty, which xdotool's name search reads when no
+    /// process is given.
+    [[nodiscard]] static std::vector<std::string> launcherWindows()
+    {
+        const auto result = ToolRunner().run("/usr/bin/xdotool", {"search", "--onlyvisible", "--class", "^TessraLauncher$"});
+        std::vector<std::string> windows;
+        std::istringstream lines(result.standardOutput);
+        for (std::string line; std::getline(lines, line);)
+            windows.push_back(line);
+        return windows;
+    }
+    /// Waits until `program`'s window is shown and has the keyboard.
+    [[nodiscard]] bool shownWithTheKeyboard(const ChildProgram& program) const
+    {
+        return eventually([&] {
+            const auto windows = visibleWindows(program);
+            if (windows.empty())
+                return false;
+            const auto focus = ToolRunner().run("/usr/bin/xdotool", {"getwindowfocus"});
+            return focus.standardOutput.find(windows.front()) != std::string::npos;
+        });
+    }
+    /// The icon size the launcher settings file holds; 0 without one.
+    [[nodiscard]] int storedIconSize() const
+    {
+        std::ifstream file(folders.preferences / "Tessra/launcher.conf");
+        for (std::string line; std::getline(file, line);) {
+            if (line.starts_with("TessraLauncherIconSize="))
+                return std::stoi(line.substr(23));
+        }
+        return 0;
     }
 
     /// The launcher's visible windows.
@@ -143,6 +210,97 @@ TEST_F(LauncherProgramTest, AStartWithTheToggleURLShowsAtOnceAndEscHidesIt)
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     typeKeys("Escape");
     EXPECT_TRUE(eventually([&] { return !showsWindow(program); }));
+    EXPECT_TRUE(quits(program));
+}
+
+TEST_F(LauncherProgramTest, TheMainProgramsShortcutShowsAndHidesTheRealLauncher)
+{
+    const ScopedEnvironmentVariable apiBase("TESSRA_API_BASE", "http://127.0.0.1:9");
+    ChildProgram tessra(bundle / "Contents/MacOS/Tessra");
+    // The main program starts its launcher in the background, unless it sees a launcher of
+    // this user running already (another test's, on another X server): the shortcut then
+    // starts one with the toggle link. Either way the shortcut shows this test's launcher.
+    // The main program holds its shortcut (the first default, Alt+Super+Space) before its
+    // window shows. (Probing the grab from here would take the keys from it.)
+    ASSERT_TRUE(eventually([] {
+        return !ToolRunner().run("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^Tessra$"}).standardOutput.empty();
+    }));
+    ASSERT_TRUE(launcherWindows().empty()) << "a background start shows nothing";
+
+    typeKeys("super+alt+space");
+    ASSERT_TRUE(eventually([&] { return launcherWindows().size() == 1; })) << "the shortcut shows the launcher";
+    typeKeys("super+alt+space");
+    EXPECT_TRUE(eventually([&] { return launcherWindows().empty(); })) << "and hides it again";
+    EXPECT_FALSE(tessra.exitStatus());
+    ASSERT_TRUE(notifications.post(LauncherNames::kQuitNotification));
+}
+
+TEST_F(LauncherProgramTest, CtrlEqualsGrowsTheIconsCtrlQDoesNothingAndALaterShowReadsAnotherProgramsSize)
+{
+    ChildProgram program(launcher, {std::string(LauncherNames::kToggleURL)});
+    ASSERT_TRUE(shownWithTheKeyboard(program));
+    typeKeys("ctrl+equal");
+    ASSERT_TRUE(eventually([&] { return storedIconSize() == 88; })) << "80 and 8, written to launcher.conf";
+    typeKeys("ctrl+q");
+    typeKeys("ctrl+w");
+    typeKeys("ctrl+minus");
+    ASSERT_TRUE(eventually([&] { return storedIconSize() == 80; })) << "the keys typed after Ctrl+Q still arrive";
+    EXPECT_FALSE(program.exitStatus()) << "Ctrl+Q does not quit";
+    EXPECT_TRUE(showsWindow(program)) << "nor do Ctrl+Q or Ctrl+W hide";
+
+    ASSERT_TRUE(send("tessra-launcher://hide"));
+    ASSERT_TRUE(eventually([&] { return !showsWindow(program); }));
+    std::ofstream(folders.preferences / "Tessra/launcher.conf", std::ios::trunc)
+        << "[General]\nTessraLauncherIconSize=104\n";
+    ASSERT_TRUE(send("tessra-launcher://show"));
+    ASSERT_TRUE(shownWithTheKeyboard(program));
+    typeKeys("ctrl+equal");
+    EXPECT_TRUE(eventually([&] { return storedIconSize() == 112; })) << "the show read 104 from the file";
+    EXPECT_TRUE(quits(program));
+}
+
+TEST_F(LauncherProgramTest, RightAndLeftTurnThePagesAndStopAtTheFirst)
+{
+    for (int index = 0; index < 80; ++index) {
+        const std::string name = "App " + std::to_string(100 + index);
+        writeInfoPlist(folders.home / "Applications" / (name + ".app"),
+                       {{"CFBundleIdentifier", "com.example.app" + std::to_string(index)}, {"CFBundleName", name}});
+    }
+    ChildProgram program(launcher, {std::string(LauncherNames::kToggleURL)});
+    ASSERT_TRUE(shownWithTheKeyboard(program));
+    const std::string window = visibleWindows(program).front();
+    // No tile under the pointer: a hovered tile would look different on its way back.
+    xdotool({"mousemove", "--sync", "2", "2"});
+    // The grid's rows, below the search field (whose caret blinks) and above the page dots.
+    const auto grid = [&] { return windowRows(window, 170, 600); };
+    /// The grid once three grabs 0.1 s apart agree (icons, the slide and the entrance settled).
+    const auto settledGrid = [&] {
+        std::vector<std::uint8_t> now = grid();
+        int agreeing = 0;
+        eventually([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::vector<std::uint8_t> next = grid();
+            agreeing = !next.empty() && next == now ? agreeing + 1 : 0;
+            now = std::move(next);
+            return agreeing >= 2;
+        });
+        return now;
+    };
+    // One round first, so every icon of both pages has been drawn.
+    typeKeys("Right");
+    typeKeys("Left");
+    const std::vector<std::uint8_t> first = settledGrid();
+    ASSERT_FALSE(first.empty());
+
+    typeKeys("Right");
+    const std::vector<std::uint8_t> second = settledGrid();
+    EXPECT_NE(second, first) << "Right turns to the next page";
+    typeKeys("Left");
+    EXPECT_EQ(settledGrid(), first) << "Left turns back";
+    typeKeys("Left");
+    EXPECT_EQ(settledGrid(), first) << "Left on the first page stays there";
+    typeKeys("Right");
+    EXPECT_EQ(settledGrid(), second);
     EXPECT_TRUE(quits(program));
 }
 

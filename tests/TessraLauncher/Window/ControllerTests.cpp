@@ -14,8 +14,11 @@
 #include "TessraLauncher/Window/LauncherWindowController.h"
 
 #include "tests/Support/ScopedUserFolders.h"
+#include "tests/Tessra/WindowSupport/RedArea.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,7 +46,7 @@ protected:
     LauncherModel& model() { return *controller.model(); }
     bool shownAndSettled()
     {
-        return handleEventsUntil([this] { return controller.isShown() && !controller.window()->isInTransition(); });
+        return handleEventsUntil([this] { return controller.isShown() && !controller.window()->paintsSnapshot(); });
     }
     bool hiddenAndSettled()
     {
@@ -217,6 +220,70 @@ TEST_F(LauncherWindowTest, EscInTheNewGroupAlertClosesOnlyTheAlert)
     EXPECT_EQ(model().selectedFilter(), "group:" + model().groups().front().id.text());
 }
 
+/// Content with a 100 × 100 red square at its centre on white.
+class CentredSquare final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(QRect(width() / 2 - 50, height() / 2 - 50, 100, 100), Qt::red);
+    }
+};
+
+TEST_F(LauncherWindowTest, TheContentScaleIsDrawnAboutTheCentreOverAnyTransition)
+{
+    const struct {
+        double transitionScale;
+        double contentScale;
+        int side;
+    } cases[] = {{1, 1, 100}, {1, 1.5, 150}, {1, 1.04, 104}, {0.5, 1, 50}, {0.5, 1.5, 75}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(testing::Message() << item.transitionScale << " × " << item.contentScale);
+        LauncherWindow window(new CentredSquare);
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (item.transitionScale != 1) {
+            window.beginTransition();
+            window.setTransition(1, item.transitionScale);
+        }
+        window.setContentScale(item.contentScale);
+        EXPECT_EQ(window.paintsSnapshot(), item.transitionScale != 1 || item.contentScale != 1);
+        const QRect area = redArea(window);
+        EXPECT_NEAR(area.width(), item.side, 2);
+        EXPECT_NEAR(area.height(), item.side, 2);
+        EXPECT_NEAR(area.center().x(), 200, 2) << "about the centre";
+        EXPECT_NEAR(area.center().y(), 150, 2);
+        window.endTransition();
+        window.setContentScale(1);
+        EXPECT_FALSE(window.paintsSnapshot()) << "the live content again";
+        EXPECT_NEAR(redArea(window).width(), 100, 1);
+    }
+}
+
+TEST_F(LauncherWindowTest, EveryShowScalesTheViewFromAboveOneDownToOne)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "animated");
+        reduceMotion = reduced;
+        controller.show();
+        EXPECT_DOUBLE_EQ(controller.view()->contentScale(), 1.04);
+        EXPECT_DOUBLE_EQ(controller.window()->contentScale(), 1.04) << "the window draws the view's scale";
+        EXPECT_TRUE(controller.window()->paintsSnapshot());
+        double lowest = 1.04;
+        ASSERT_TRUE(handleEventsUntil([&] {
+            EXPECT_LE(controller.window()->contentScale(), lowest + 1e-9) << "the scale only falls";
+            lowest = controller.window()->contentScale();
+            return controller.isShown() && !controller.window()->paintsSnapshot();
+        }));
+        EXPECT_DOUBLE_EQ(controller.view()->contentScale(), 1.0);
+        EXPECT_DOUBLE_EQ(controller.window()->contentScale(), 1.0);
+        controller.hide();
+        ASSERT_TRUE(hiddenAndSettled());
+    }
+}
+
 /// `saveScreenshot` without handling events first, so a first reload still runs.
 void saveWhileLoading(QWidget& window, const std::string& page)
 {
@@ -236,9 +303,11 @@ TEST_F(LauncherWindowTest, TheShellShowsLoadingAndCreatingInEachLanguage)
         shell.show();
         ASSERT_TRUE(shell.view()->showsLoading());
         EXPECT_TRUE(shell.view()->findChild<QWidget*>(QStringLiteral("launcher.loading"))->isVisible());
-        saveWhileLoading(*shell.window(), "launcher-shell");
+        // The view itself: the window paints its entrance snapshot over it for a moment yet.
+        saveWhileLoading(*shell.view(), "launcher-shell");
         ASSERT_TRUE(handleEventsUntil([&] { return !shell.model()->isLoading(); }));
         shell.model()->setCreatingInstance(true);
+        ASSERT_TRUE(handleEventsUntil([&] { return !shell.window()->paintsSnapshot(); })) << "the live content shows";
         saveScreenshot(*shell.window(), "launcher-creating");
         EXPECT_TRUE(shell.view()->findChild<QWidget*>(QStringLiteral("launcher.creating"))->isVisible());
     });
