@@ -1,6 +1,7 @@
 #include "TessraLauncher/View/LauncherView.h"
 
 #include "InterfaceKit/TessraUI/TessraToastOverlay.h"
+#include "Platform/Qt/DesktopPictureSource.h"
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraGlassCapsule.h"
@@ -16,6 +17,7 @@
 #include "TessraLauncher/Grid/LauncherSearchField.h"
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/Shell/LauncherPageStep.h"
+#include "TessraLauncher/View/LauncherBackdrop.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -100,6 +102,7 @@ LauncherView::LauncherView(LauncherModel& model, std::function<void()> onClose, 
 {
     setObjectName(QStringLiteral("launcher.view"));
     setFocusPolicy(Qt::StrongFocus);
+    m_backdrop = new LauncherBackdrop(*this, DesktopPictureSource::system());
 
     m_searchCapsule = new TessraGlassCapsule(QColor(Qt::black), false, this);
     m_searchCapsule->setObjectName(QStringLiteral("launcher.searchCapsule"));
@@ -234,8 +237,7 @@ void LauncherView::paintEvent(QPaintEvent*)
         color.setAlphaF(static_cast<float>(stops[index]));
         dimming.setColorAt(index / 2.0, color);
     }
-    // The backdrop's place: the desktop picture comes with the backdrop; until then a plain ground.
-    painter.fillRect(rect(), isDark() ? QColor(28, 30, 36) : QColor(214, 218, 226));
+    m_backdrop->paint(painter);
     painter.fillRect(rect(), dimming);
 }
 

@@ -14,12 +14,13 @@ class QVariantAnimation;
 
 namespace tessra {
 
+class LauncherBackdrop;
 class LauncherModel;
 class LauncherPageStrip;
 class TessraGlassCapsule;
 class TessraToastOverlay;
 
-/// The launcher window's root view: the dimming over the backdrop's place, the search
+/// The launcher window's root view: the backdrop with the dimming over it, the search
 /// capsule, the filter row, the content area (the loading view while the first list is
 /// read, else the grid's place), the page dots' place and the creating overlay. It owns the
 /// launcher's passing interface state (page, focus, the new-group alert, toasts) and
@@ -55,6 +56,7 @@ public:
     /// The close action the view was given (the controller's hide).
     void requestClose();
     [[nodiscard]] LauncherPageStrip& pageStrip() const noexcept { return *m_pageStrip; }
+    [[nodiscard]] LauncherBackdrop& backdrop() const noexcept { return *m_backdrop; }
 
 signals:
     /// `pageID` changed; the strip slides for `milliseconds` (0: at once).
@@ -83,6 +85,7 @@ private:
     LauncherModel& m_model;
     const std::function<void()> m_onClose;
     TessraToastCenter m_toasts;
+    LauncherBackdrop* m_backdrop = nullptr;
     TessraToastOverlay* m_toastOverlay = nullptr;
     TessraGlassCapsule* m_searchCapsule = nullptr;
     QWidget* m_searchField = nullptr;

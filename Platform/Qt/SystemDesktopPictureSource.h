@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Qt/DesktopPictureSource.h"
+
+#include <QDBusVariant>
+#include <QFileSystemWatcher>
+
+#include <filesystem>
+#include <string>
+
+namespace tessra {
+
+/// The picture of this desktop. On KDE Plasma (`XDG_CURRENT_DESKTOP` names KDE) the
+/// wallpaper `Image` of `plasma-org.kde.plasma.desktop-appletsrc` in the preferences
+/// folder. Elsewhere GNOME's `org.gnome.desktop.background` `picture-uri`, or
+/// `picture-uri-dark` when the desktop's colour scheme prefers dark and that is set,
+/// read through the settings portal, else through `gsettings get`; with no GNOME picture
+/// the KDE file is read all the same. The settings are read on the worker pool (a
+/// `gsettings` run takes tens of milliseconds): at construction, at each `refresh`, at
+/// the portal's `SettingChanged` for them and when the KDE file changes. Main thread.
+class SystemDesktopPictureSource final : public DesktopPictureSource {
+    Q_OBJECT
+
+public:
+    SystemDesktopPictureSource();
+
+    [[nodiscard]] std::string pictureLocation() override { return m_location; }
+    void refresh() override;
+
+    /// What the settings say now; blocks for the portal and `gsettings`. Any thread.
+    [[nodiscard]] static std::string readLocation();
+    /// `$XDG_CONFIG_HOME/plasma-org.kde.plasma.desktop-appletsrc`.
+    [[nodiscard]] static std::filesystem::path kdeAppletsFile();
+
+private slots:
+    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void watchKdeFile();
+
+    std::string m_location;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    QFileSystemWatcher m_watcher;
+};
+
+} // namespace tessra
