@@ -2,6 +2,7 @@
 
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "Platform/Qt/DesktopPictureSource.h"
+#include "Platform/Qt/SystemDesktopPictureSource.h"
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
@@ -14,6 +15,7 @@
 #include "TessraLauncher/Window/LauncherWindow.h"
 #include "TessraLauncher/Window/LauncherWindowController.h"
 
+#include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Support/ScopedUserFolders.h"
 
 #include <QFile>
@@ -317,6 +319,32 @@ TEST_F(LauncherBackdropTest, AViewOfOnePointOrLessStartsNoLoad)
     EXPECT_EQ(tiny.loadToken(), 1) << "an unforced reload stops on an unchanged key";
     ASSERT_TRUE(handleEventsUntil([&] { return !tiny.image().isNull(); }));
     EXPECT_EQ(tiny.image().size(), QSize(4, 6));
+}
+
+TEST_F(LauncherBackdropTest, PlasmasWallpaperIsReadAndFollowedWhenItsFileChanges)
+{
+    const ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP", "KDE");
+    const auto writeApplets = [](const std::string& image) {
+        const fs::path file = SystemDesktopPictureSource::kdeAppletsFile();
+        const fs::path written = file.string() + ".new";
+        writeFile(written, "[Containments][1]\nlastScreen=0\n\n[Containments][1][Wallpaper][org.kde.image][General]\nImage=" +
+                               image + "\n");
+        fs::rename(written, file); // as KDE writes it
+    };
+    writeApplets("file:///pictures/first.png");
+    SystemDesktopPictureSource source;
+    int changes = 0;
+    QObject::connect(&source, &DesktopPictureSource::changed, &source, [&] { ++changes; });
+    ASSERT_TRUE(handleEventsUntil([&] { return changes == 1; }));
+    EXPECT_EQ(source.pictureLocation(), "file:///pictures/first.png");
+    EXPECT_EQ(source.picturePath(), fs::path("/pictures/first.png"));
+
+    writeApplets("/pictures/second.png");
+    ASSERT_TRUE(handleEventsUntil([&] { return changes == 2; })) << "the file's change is reported";
+    EXPECT_EQ(source.pictureLocation(), "/pictures/second.png");
+    source.refresh();
+    QTest::qWait(200);
+    EXPECT_EQ(changes, 2) << "an unchanged setting reports nothing";
 }
 
 TEST_F(LauncherBackdropTest, TheBackdropInEachLanguage)
