@@ -9,9 +9,11 @@
 #include <QDBusConnection>
 #include <QFile>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -22,22 +24,44 @@ constexpr std::chrono::milliseconds kGsettingsPatience{1000};
 constexpr char kBackgroundSchema[] = "org.gnome.desktop.background";
 constexpr char kInterfaceSchema[] = "org.gnome.desktop.interface";
 
+struct SettingName {
+    const char* schema;
+    const char* key;
+};
+constexpr SettingName kColorScheme{kInterfaceSchema, "color-scheme"};
+constexpr SettingName kDarkPicture{kBackgroundSchema, "picture-uri-dark"};
+constexpr SettingName kPicture{kBackgroundSchema, "picture-uri"};
+constexpr std::array kSettings{kColorScheme, kDarkPicture, kPicture};
+
+std::string nameOf(SettingName setting)
+{
+    return std::string(setting.schema) + "/" + setting.key;
+}
+
 bool isKdeSession()
 {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     return desktop != nullptr && std::string_view(desktop).find("KDE") != std::string_view::npos;
 }
 
-/// A string setting of GNOME's, through the portal, else `gsettings` (fixed arguments).
-std::optional<std::string> gnomeSetting(const char* schema, const char* key)
+/// The picture GNOME shows, from its settings as `setting` reads them.
+std::string gnomeLocation(const std::function<std::optional<std::string>(SettingName)>& setting)
 {
-    const std::optional<QVariant> value = PortalSettings::read(QString::fromLatin1(schema), QString::fromLatin1(key));
-    if (value && value->userType() == QMetaType::QString)
-        return value->toString().toStdString();
+    if (setting(kColorScheme).value_or("") == "prefer-dark") {
+        std::string dark = setting(kDarkPicture).value_or("");
+        if (!dark.empty())
+            return dark;
+    }
+    return setting(kPicture).value_or("");
+}
+
+/// A string setting through `gsettings get` with a fixed argument vector. Blocks.
+std::optional<std::string> gsettingsValue(SettingName setting)
+{
     try {
         ToolRunner::Options options;
         options.timeout = kGsettingsPatience;
-        const ToolRunner::Result result = ToolRunner().run("/usr/bin/gsettings", {"get", schema, key}, options);
+        const ToolRunner::Result result = ToolRunner().run("/usr/bin/gsettings", {"get", setting.schema, setting.key}, options);
         if (result.status != 0 || result.timedOut)
             return std::nullopt;
         return DesktopPictureSettings::gsettingsString(result.standardOutput);
@@ -46,16 +70,7 @@ std::optional<std::string> gnomeSetting(const char* schema, const char* key)
     }
 }
 
-std::string gnomeLocation()
-{
-    if (gnomeSetting(kInterfaceSchema, "color-scheme").value_or("") == "prefer-dark") {
-        std::string dark = gnomeSetting(kBackgroundSchema, "picture-uri-dark").value_or("");
-        if (!dark.empty())
-            return dark;
-    }
-    return gnomeSetting(kBackgroundSchema, "picture-uri").value_or("");
-}
-
+/// The KDE file's picture. Blocks.
 std::string kdeLocation()
 {
     QFile file(QString::fromStdString(SystemDesktopPictureSource::kdeAppletsFile().string()));
@@ -79,14 +94,6 @@ SystemDesktopPictureSource::SystemDesktopPictureSource()
     refresh();
 }
 
-std::string SystemDesktopPictureSource::readLocation()
-{
-    if (isKdeSession())
-        return kdeLocation();
-    std::string location = gnomeLocation();
-    return location.empty() ? kdeLocation() : location;
-}
-
 std::filesystem::path SystemDesktopPictureSource::kdeAppletsFile()
 {
     return UserFolders::preferencesDirectory() / "plasma-org.kde.plasma.desktop-appletsrc";
@@ -99,17 +106,58 @@ void SystemDesktopPictureSource::refresh()
         return;
     }
     m_reading = true;
-    runAsync(this, [] { return readLocation(); }, [this](AsyncResult<std::string> result) {
-        m_reading = false;
-        watchKdeFile();
-        const std::string location = result.hasValue() ? result.value() : std::string();
-        if (location != m_location) {
-            m_location = location;
-            emit changed();
-        }
-        if (std::exchange(m_readAgain, false))
-            refresh();
-    });
+    if (isKdeSession()) {
+        readKdeFile();
+        return;
+    }
+    auto answers = std::make_shared<Answers>();
+    for (const SettingName setting : kSettings) {
+        PortalSettings::readAsync(QString::fromLatin1(setting.schema), QString::fromLatin1(setting.key), this,
+                                  [this, answers, name = nameOf(setting)](std::optional<QVariant> value) {
+                                      (*answers)[name] = value && value->userType() == QMetaType::QString
+                                                             ? std::optional(value->toString().toStdString())
+                                                             : std::nullopt;
+                                      if (answers->size() == kSettings.size())
+                                          portalAnswered(*answers);
+                                  });
+    }
+}
+
+void SystemDesktopPictureSource::portalAnswered(const Answers& answers)
+{
+    if (!answers.at(nameOf(kPicture))) {
+        // No portal (or none that knows GNOME's settings): ask gsettings, off the main thread.
+        runAsync(this, [] { return gnomeLocation(gsettingsValue); },
+                 [this](AsyncResult<std::string> result) { gnomeRead(result.hasValue() ? result.value() : std::string()); });
+        return;
+    }
+    gnomeRead(gnomeLocation([&answers](SettingName setting) { return answers.at(nameOf(setting)); }));
+}
+
+void SystemDesktopPictureSource::gnomeRead(std::string location)
+{
+    if (location.empty())
+        readKdeFile();
+    else
+        finishRead(std::move(location));
+}
+
+void SystemDesktopPictureSource::readKdeFile()
+{
+    runAsync(this, [] { return kdeLocation(); },
+             [this](AsyncResult<std::string> result) { finishRead(result.hasValue() ? result.value() : std::string()); });
+}
+
+void SystemDesktopPictureSource::finishRead(std::string location)
+{
+    m_reading = false;
+    watchKdeFile();
+    if (location != m_location) {
+        m_location = std::move(location);
+        emit changed();
+    }
+    if (std::exchange(m_readAgain, false))
+        refresh();
 }
 
 void SystemDesktopPictureSource::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant&)

@@ -6,6 +6,8 @@
 #include <QFileSystemWatcher>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace tessra {
@@ -15,9 +17,10 @@ namespace tessra {
 /// folder. Elsewhere GNOME's `org.gnome.desktop.background` `picture-uri`, or
 /// `picture-uri-dark` when the desktop's colour scheme prefers dark and that is set,
 /// read through the settings portal, else through `gsettings get`; with no GNOME picture
-/// the KDE file is read all the same. The settings are read on the worker pool (a
-/// `gsettings` run takes tens of milliseconds): at construction, at each `refresh`, at
-/// the portal's `SettingChanged` for them and when the KDE file changes. Main thread.
+/// the KDE file is read all the same. Nothing blocks the caller: the portal is asked
+/// without waiting, `gsettings` (tens of milliseconds a run) and the file are read on the
+/// worker pool; at construction, at each `refresh`, at the portal's `SettingChanged` for
+/// these settings and when the KDE file changes. Main thread.
 class SystemDesktopPictureSource final : public DesktopPictureSource {
     Q_OBJECT
 
@@ -27,8 +30,6 @@ public:
     [[nodiscard]] std::string pictureLocation() override { return m_location; }
     void refresh() override;
 
-    /// What the settings say now; blocks for the portal and `gsettings`. Any thread.
-    [[nodiscard]] static std::string readLocation();
     /// `$XDG_CONFIG_HOME/plasma-org.kde.plasma.desktop-appletsrc`.
     [[nodiscard]] static std::filesystem::path kdeAppletsFile();
 
@@ -36,6 +37,13 @@ private slots:
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
+    using Answers = std::map<std::string, std::optional<std::string>>;
+
+    void portalAnswered(const Answers& answers);
+    /// GNOME's answer, else the KDE file's.
+    void gnomeRead(std::string location);
+    void readKdeFile();
+    void finishRead(std::string location);
     void watchKdeFile();
 
     std::string m_location;
