@@ -7,6 +7,7 @@
 #include "Platform/ToolRunner.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 
 #include <array>
@@ -86,7 +87,7 @@ std::string kdeLocation()
 SystemDesktopPictureSource::SystemDesktopPictureSource()
 {
     QDBusConnection::sessionBus().connect(PortalSettings::service(), PortalSettings::path(), PortalSettings::interface(),
-                                          QStringLiteral("SettingChanged"), this, SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                                          QStringLiteral("SettingChanged"), this, SLOT(portalSettingChanged(QDBusMessage)));
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         // KDE replaces the file by a rename, which ends the watch: the next read watches the new one.
         refresh();
@@ -160,8 +161,13 @@ void SystemDesktopPictureSource::finishRead(std::string location)
         refresh();
 }
 
-void SystemDesktopPictureSource::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant&)
+void SystemDesktopPictureSource::portalSettingChanged(const QDBusMessage& message)
 {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    const QString group = arguments[0].toString();
+    const QString key = arguments[1].toString();
     if (group == QLatin1String(kBackgroundSchema) || (group == QLatin1String(kInterfaceSchema) && key == QLatin1String("color-scheme")))
         refresh();
 }

@@ -2,7 +2,7 @@
 
 #include "Platform/Qt/DesktopPictureSource.h"
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QFileSystemWatcher>
 
 #include <filesystem>
@@ -33,8 +33,9 @@ public:
     /// `$XDG_CONFIG_HOME/plasma-org.kde.plasma.desktop-appletsrc`.
     [[nodiscard]] static std::filesystem::path kdeAppletsFile();
 
-private slots:
-    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+public slots:
+    /// The portal's `SettingChanged` (group, key, value): a read for the settings used here.
+    void portalSettingChanged(const QDBusMessage& message);
 
 private:
     using Answers = std::map<std::string, std::optional<std::string>>;
