@@ -46,8 +46,8 @@ QImage decode(const std::filesystem::path& picture, QSize target)
 QImage coveringPart(const QImage& image, QSize target, int margin, QPoint& cropOrigin)
 {
     double factor = coverFactor(image.size(), target);
-    if (std::abs(factor - 1) < 0.01)
-        factor = 1; // decoded at its covering size already: a sliver more is cropped instead
+    if (factor <= 1 && factor > 0.99)
+        factor = 1; // decoded at its covering size already (rounded up): the sliver more is cropped
     const QSizeF scaled(image.width() * factor, image.height() * factor);
     const QPointF origin((scaled.width() - target.width()) * 0.5, (scaled.height() - target.height()) * 0.5);
     const QRectF wanted = QRectF(origin, QSizeF(target)).adjusted(-margin, -margin, margin, margin);

@@ -1,12 +1,12 @@
 #include "TessraLauncher/View/LauncherView.h"
 
 #include "InterfaceKit/TessraUI/TessraToastOverlay.h"
-#include "Platform/Qt/DesktopPictureSource.h"
 #include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraGlassCapsule.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Platform/Qt/DesktopPictureSource.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
 #include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/NotificationCenter.h"

@@ -183,10 +183,12 @@ protected:
     std::set<int> finished;
 };
 
-TEST_F(LauncherBackdropTest, APngAndAnSvgShowBlurredBehindTheGrid)
+TEST_F(LauncherBackdropTest, APngAnSvgAndAPanoramaShowBlurredBehindTheGrid)
 {
     const fs::path png = writePng(folders.folder / "Pictures/my picture.png", {400, 300});
     const fs::path svg = writeSvg(folders.folder / "Pictures/debian.svg");
+    // Covering the view would make it 80,000 pixels wide: only the part around the centre is scaled.
+    const fs::path panorama = writePng(folders.folder / "Pictures/panorama.png", {2000, 20});
     struct Case {
         std::string location;
         fs::path picture;
@@ -194,6 +196,7 @@ TEST_F(LauncherBackdropTest, APngAndAnSvgShowBlurredBehindTheGrid)
     const std::vector<Case> cases{
         {"file://" + (folders.folder / "Pictures/my%20picture.png").string(), png},
         {svg.string(), svg},
+        {panorama.string(), panorama},
     };
     auto source = std::make_shared<FakePictureSource>();
     showWith(source);
