@@ -6,6 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassCapsule.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Platform/Qt/DesktopPictureSource.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
 #include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/NotificationCenter.h"
@@ -18,6 +19,7 @@
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/Removal/LauncherRemoval.h"
 #include "TessraLauncher/Shell/LauncherPageStep.h"
+#include "TessraLauncher/View/LauncherBackdrop.h"
 #include "TessraLauncher/View/LauncherItemMenu.h"
 
 #include <QCoreApplication>
@@ -104,6 +106,7 @@ LauncherView::LauncherView(LauncherModel& model, std::function<void()> onClose, 
 {
     setObjectName(QStringLiteral("launcher.view"));
     setFocusPolicy(Qt::StrongFocus);
+    m_backdrop = new LauncherBackdrop(*this, DesktopPictureSource::system());
 
     m_searchCapsule = new TessraGlassCapsule(QColor(Qt::black), false, this);
     m_searchCapsule->setObjectName(QStringLiteral("launcher.searchCapsule"));
@@ -248,8 +251,7 @@ void LauncherView::paintEvent(QPaintEvent*)
         color.setAlphaF(static_cast<float>(stops[index]));
         dimming.setColorAt(index / 2.0, color);
     }
-    // The backdrop's place: the desktop picture comes with the backdrop; until then a plain ground.
-    painter.fillRect(rect(), isDark() ? QColor(28, 30, 36) : QColor(214, 218, 226));
+    m_backdrop->paint(painter);
     painter.fillRect(rect(), dimming);
 }
 

@@ -14,6 +14,7 @@ class QVariantAnimation;
 
 namespace tessra {
 
+class LauncherBackdrop;
 class LauncherDuplicate;
 class LauncherModel;
 class LauncherPageStrip;
@@ -22,7 +23,7 @@ class TessraGlassCapsule;
 class TessraToastOverlay;
 struct LauncherItem;
 
-/// The launcher window's root view: the dimming over the backdrop's place, the search
+/// The launcher window's root view: the backdrop with the dimming over it, the search
 /// capsule, the filter row, the content area (the loading view while the first list is
 /// read, else the grid's place), the page dots' place and the creating overlay. It owns the
 /// launcher's passing interface state (page, focus, the new-group alert, toasts) and
@@ -65,6 +66,7 @@ public:
     [[nodiscard]] LauncherDuplicate& duplicate() const noexcept { return *m_duplicate; }
     /// Opens `item`'s context menu at `globalPosition`.
     void showItemMenu(const LauncherItem& item, QPoint globalPosition);
+    [[nodiscard]] LauncherBackdrop& backdrop() const noexcept { return *m_backdrop; }
 
 signals:
     /// `pageID` changed; the strip slides for `milliseconds` (0: at once).
@@ -94,6 +96,7 @@ private:
     LauncherModel& m_model;
     const std::function<void()> m_onClose;
     TessraToastCenter m_toasts;
+    LauncherBackdrop* m_backdrop = nullptr;
     TessraToastOverlay* m_toastOverlay = nullptr;
     TessraGlassCapsule* m_searchCapsule = nullptr;
     QWidget* m_searchField = nullptr;
