@@ -127,7 +127,12 @@ protected:
     void showLauncher()
     {
         controller().show();
-        ASSERT_TRUE(handleEventsUntil([this] { return controller().isShown() && !controller().window()->isInTransition(); }));
+        // Settled: the entrance and the content's scale are over and the window is active, since
+        // its activation right after a show closes a menu opened before it.
+        ASSERT_TRUE(handleEventsUntil([this] {
+            const LauncherWindow* window = controller().window();
+            return controller().isShown() && !window->isInTransition() && !window->paintsSnapshot() && window->isActiveWindow();
+        }));
         QApplication::processEvents();
     }
     void pointer(const std::string& arguments)
