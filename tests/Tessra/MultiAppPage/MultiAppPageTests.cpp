@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -215,12 +216,17 @@ TEST_F(MultiAppPage, BusyWorkShowsItsMessageThenReportsReloadsAndChecksOrShowsIt
     });
     EXPECT_EQ(view.busyMessage().value_or(QString()), QStringLiteral("正在测试…"));
     EXPECT_EQ(text(view, "multiApp.status.busyMessage"), "正在测试…");
+    // The update check after the reload may end within the same turn of events: its message
+    // is caught as it is shown.
+    std::vector<std::string> messages;
+    QObject::connect(&view, &MultiAppView::busyChanged, &view,
+                     [&] { messages.push_back(view.busyMessage().value_or(QString()).toStdString()); });
     latch->open();
     ASSERT_TRUE(handleEventsUntil([&] { return view.instances().size() == 1; })) << "reloaded";
     EXPECT_EQ(toastText(view), MultiAppText::format("notify.completed", {"正在测试…"}).toStdString());
-    EXPECT_EQ(view.busyMessage().value_or(QString()).toStdString(), plugin("progress.checkingUpdates"))
-        << "an update check follows";
     ASSERT_TRUE(settle(view));
+    EXPECT_NE(std::find(messages.begin(), messages.end(), plugin("progress.checkingUpdates")), messages.end())
+        << "an update check follows";
     EXPECT_EQ(pillText(view, "multiApp.status.instances"), MultiAppText::format("status.instances", {1}).toStdString());
 
     // A failure shows its own text and leaves the lists.
