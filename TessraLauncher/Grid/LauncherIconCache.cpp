@@ -44,6 +44,11 @@ QImage LauncherIconCache::image(const LauncherItem& item, int pixelSide)
     return found->second.image;
 }
 
+bool LauncherIconCache::holds(const LauncherItem& item, int pixelSide) const
+{
+    return m_entries.contains(keyOf(item.iconSource, pixelSide));
+}
+
 void LauncherIconCache::request(const std::vector<const LauncherItem*>& items, int pixelSide)
 {
     for (const LauncherItem* item : items) {

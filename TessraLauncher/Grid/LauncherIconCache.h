@@ -28,6 +28,8 @@ public:
 
     /// The icon of `item` at `pixelSide`, marked as just painted; null until it has arrived.
     [[nodiscard]] QImage image(const LauncherItem& item, int pixelSide);
+    /// Whether the icon of `item` at `pixelSide` has arrived (it may be null: there is none to show).
+    [[nodiscard]] bool holds(const LauncherItem& item, int pixelSide) const;
     /// Asks for the icons of `items` at `pixelSide`, in that order, that are neither held nor asked for.
     void request(const std::vector<const LauncherItem*>& items, int pixelSide);
 
