@@ -50,12 +50,15 @@ const fs::path kLauncher = fs::path(TESSRA_BUNDLE_DIR) / "Contents/Helpers/Tessr
 /// A private home, with `bundles` fixture bundles in ~/Applications; removed at the end.
 struct LauncherHome {
     fs::path root = PrivateTemporaryDirectory::ensure() / ("launcher-memory-" + Uuid::random().text());
+    /// Short: the launcher's socket path in it must fit a socket address.
+    fs::path runtime = fs::temp_directory_path() / ("tessra-lm-" + Uuid::random().text().substr(0, 8));
 
     explicit LauncherHome(int bundles)
     {
-        for (const char* sub : {"home/.config", "home/.local/share", "home/.cache", "runtime", "data-dirs", "data"})
+        for (const char* sub : {"home/.config", "home/.local/share", "home/.cache", "data-dirs", "data"})
             fs::create_directories(root / sub);
-        fs::permissions(root / "runtime", fs::perms::owner_all);
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         for (int index = 0; index < bundles; ++index) {
             const fs::path bundle = root / "home/Applications" / ("App " + std::to_string(index) + ".app");
             fs::create_directories(bundle / "Contents/Resources");
@@ -73,6 +76,7 @@ struct LauncherHome {
     {
         std::error_code ignored;
         fs::remove_all(root, ignored);
+        fs::remove_all(runtime, ignored);
     }
 
     /// Points this process's environment, which the launcher inherits, at the home.
@@ -82,7 +86,7 @@ struct LauncherHome {
         setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root / "home/.cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         // No desktop entry of this machine is listed: both homes hold only their bundles.
         setenv("XDG_DATA_DIRS", (root / "data-dirs").c_str(), 1);
         setenv("TESSRA_HOME", (root / "data").c_str(), 1);
@@ -125,7 +129,7 @@ double residentAfterShowing(const LauncherHome& home, bool turnPages)
     home.enter();
     bench::MapWatcher watcher;
     bench::StartedProgram launcher(kLauncher, {std::string(LauncherNames::kStartArgument)});
-    const fs::path socket = InstanceChannel::socketPath(home.root / "runtime/tessra", TessraIdentity::launcherBundleIdentifier);
+    const fs::path socket = InstanceChannel::socketPath(home.runtime / "tessra", TessraIdentity::launcherBundleIdentifier);
     waitFor([&] { return fs::exists(socket); }, std::chrono::seconds(30), "listen");
     toggle();
     waitFor([&] { return watcher.windowOfProcessMapped(launcher.pid()); }, std::chrono::seconds(30), "show its window");
