@@ -1,10 +1,11 @@
 // The launcher's memory with many applications and their icons: the built launcher program
 // started warm in a private home with 2,000 bundles, each with its own 512 × 512 PNG icon,
 // shown through the toggle URL, turned through every page with Right keys (xdotool), hidden,
-// and after 2 s its resident size read from /proc/<pid>/status; against the same program in
-// a home with no bundle, shown and hidden the same way, in the same run. Runs on the X
-// server of DISPLAY, else on an Xvfb of its own; start it under a session bus of its own
-// (dbus-run-session), as the tests run.
+// and after 2 s its resident size read from /proc/<pid>/status (all of it, and the part not
+// mapped from files such as its libraries); against the same program in a home with no
+// bundle, shown and hidden the same way, in the same run. Runs on the X server of DISPLAY,
+// else on an Xvfb of its own; start it under a session bus of its own (dbus-run-session), as
+// the tests run.
 #include "bench/MapWatcher.h"
 #include "bench/PrivateDisplay.h"
 #include "bench/StartedProgram.h"
@@ -111,20 +112,32 @@ void toggle()
         throw std::runtime_error("the toggle URL was not handed on");
 }
 
-/// `VmRSS` of process `pid`, in bytes.
-double residentBytes(pid_t pid)
+/// The resident sizes of a process, in bytes: all of it, and its own memory (not mapped from
+/// files such as its libraries).
+struct Resident {
+    double total = 0;
+    double anonymous = 0;
+};
+
+/// A line "<field>: <n> kB" of `/proc/<pid>/status`, in bytes.
+double statusBytes(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:"))
-            return std::stod(line.substr(6)) * 1024;
+        if (line.starts_with(field + ":"))
+            return std::stod(line.substr(field.size() + 1)) * 1024;
     }
-    throw std::runtime_error("no VmRSS");
+    throw std::runtime_error("no " + field);
+}
+
+Resident residentOf(pid_t pid)
+{
+    return {statusBytes(pid, "VmRSS"), statusBytes(pid, "RssAnon")};
 }
 
 /// Starts the launcher warm in `home`, shows it, turns every page when `turnPages`, hides
-/// it and after 2 s gives its resident size.
-double residentAfterShowing(const LauncherHome& home, bool turnPages)
+/// it and after 2 s gives its resident sizes.
+Resident residentAfterShowing(const LauncherHome& home, bool turnPages)
 {
     home.enter();
     bench::MapWatcher watcher;
@@ -145,16 +158,17 @@ double residentAfterShowing(const LauncherHome& home, bool turnPages)
     }
     toggle();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    return residentBytes(launcher.pid());
+    return residentOf(launcher.pid());
 }
 
 void report(benchmark::State& state, int bundles, bool turnPages)
 {
     const LauncherHome home(bundles);
-    double bytes = 0;
+    Resident resident;
     for (auto _ : state)
-        bytes = residentAfterShowing(home, turnPages);
-    state.counters["VmRSS_MB"] = bytes / 1e6;
+        resident = residentAfterShowing(home, turnPages);
+    state.counters["VmRSS_MB"] = resident.total / 1e6;
+    state.counters["RssAnon_MB"] = resident.anonymous / 1e6;
     state.counters["applications"] = bundles;
 }
 
