@@ -1,9 +1,12 @@
-// The launcher grid's answer to typing. A 1,280 × 800 launcher view over 2,000 applications,
-// each with its own 256 × 256 PNG icon, the current page's icons already decoded: one letter
-// typed into the search field (typing and erasing in turn, so the list changes every time) to
-// the end of the page strip's next paint, beside the same strip repainted with the query
-// unchanged. After turning through every page it reports the icon cache's bytes and cap.
+// The launcher grid's answer to typing. A 1,280 × 800 launcher view over 2,000 items, each
+// with its own 256 × 256 PNG icon: 1,800 bundles, 100 desktop entries whose Icon names a file
+// and 100 whose Icon names an icon of a theme, both in a private XDG data folder; the current
+// page's icons already decoded. One letter typed into the search field (typing and erasing in
+// turn, so the list changes every time) to the end of the page strip's next paint, beside the
+// same strip repainted with the query unchanged. After turning through every page it reports
+// the icon cache's bytes and cap.
 
+#include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Files/PrivateTemporaryDirectory.h"
 #include "Platform/Qt/QtMainQueue.h"
 #include "TessraBuiltins/Catalog/TessraBuiltins.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -38,7 +42,49 @@ namespace fs = std::filesystem;
 using namespace tessra;
 
 constexpr int kItemCount = 2000;
+/// Of the items: desktop entries with an icon file, and as many with a theme icon.
+constexpr int kEntriesOfEachKind = 100;
+constexpr int kBundleCount = kItemCount - 2 * kEntriesOfEachKind;
 constexpr int kIconSide = 256;
+
+/// The benchmark's private folder; the XDG data folders point into it before the application starts.
+const fs::path& benchFolder()
+{
+    static const fs::path folder = PrivateTemporaryDirectory::ensure() / ("launcher-grid-bench-" + Uuid::random().text());
+    return folder;
+}
+
+void saveIcon(int index, const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    QImage icon(kIconSide, kIconSide, QImage::Format_ARGB32);
+    icon.fill(QColor::fromHsv(index % 360, 200, 220));
+    icon.save(QString::fromStdString(file.string()), "PNG");
+}
+
+/// Desktop entries in the private data folder: the first half name an icon file, the rest an
+/// icon of the "hicolor" theme there.
+void writeDesktopEntries(const fs::path& data, int firstIndex)
+{
+    fs::create_directories(data / "icons/hicolor");
+    std::ofstream(data / "icons/hicolor/index.theme") << "[Icon Theme]\nName=Hicolor\nDirectories=256x256/apps\n\n"
+                                                          "[256x256/apps]\nSize=256\nContext=Applications\nType=Fixed\n";
+    for (int entry = 0; entry < 2 * kEntriesOfEachKind; ++entry) {
+        const int index = firstIndex + entry;
+        const std::string name = "entry-" + std::to_string(index);
+        std::string icon;
+        if (entry < kEntriesOfEachKind) {
+            icon = (data / "pictures" / (name + ".png")).string();
+            saveIcon(index, icon);
+        } else {
+            icon = "tessra-bench-" + name;
+            saveIcon(index, data / "icons/hicolor/256x256/apps" / (icon + ".png"));
+        }
+        fs::create_directories(data / "applications");
+        std::ofstream(data / "applications" / (name + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=Entry " << index << "\nExec=/bin/true\nIcon=" << icon << "\n";
+    }
+}
 
 /// Lets the strip paint inside the filter, so the filter sees the paint's end.
 class PaintEndProbe final : public QObject {
@@ -63,7 +109,7 @@ private:
 
 /// 2,000 bundles with their icons in a private folder, the model over them and the view shown.
 struct GridFixture {
-    fs::path folder = PrivateTemporaryDirectory::ensure() / ("launcher-grid-bench-" + Uuid::random().text());
+    fs::path folder = benchFolder();
     std::shared_ptr<MultiAppService> service = std::make_shared<MultiAppService>(folder / "data");
     LauncherModel model{service};
     LauncherView view{model, {}};
@@ -72,21 +118,22 @@ struct GridFixture {
     GridFixture()
     {
         std::vector<DiscoveredApplication> applications;
-        for (int index = 0; index < kItemCount; ++index) {
+        for (int index = 0; index < kBundleCount; ++index) {
             const std::string name = "App " + std::to_string(index);
             const fs::path bundle = folder / "Applications" / (name + ".app");
             fs::create_directories(bundle / "Contents/Resources");
             std::ofstream(bundle / "Contents/Info.plist")
                 << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                    "<key>CFBundleIconFile</key><string>Icon</string></dict></plist>\n";
-            QImage icon(kIconSide, kIconSide, QImage::Format_ARGB32);
-            icon.fill(QColor::fromHsv(index % 360, 200, 220));
             // A PNG under the name the bundle rule looks for, as bundles from other systems carry.
-            icon.save(QString::fromStdString((bundle / "Contents/Resources/Icon.icns").string()), "PNG");
+            saveIcon(index, bundle / "Contents/Resources/Icon.icns");
             const std::string identifier = "com.example.app" + std::to_string(index);
             applications.push_back({name, identifier, identifier, bundle, false, false, {}});
         }
-        model.apply({applications, {}, {}});
+        // Only the fixture's entries, not this machine's.
+        std::vector<DesktopEntry> entries = DesktopEntryIndex::entries("en");
+        std::erase_if(entries, [&](const DesktopEntry& entry) { return !entry.file.string().starts_with(folder.string()); });
+        model.apply({applications, std::move(entries), {}});
         view.resize(1280, 800);
         view.show();
         (void)QTest::qWaitForWindowExposed(&view);
@@ -99,8 +146,9 @@ struct GridFixture {
         fs::remove_all(folder, ignored);
     }
 
-    /// Handles events until the current page's icons are decoded.
-    void waitForIcons()
+    /// Handles events until the current page's icons have arrived; gives how many of them are
+    /// empty (none could be shown).
+    int waitForIcons()
     {
         LauncherPageStrip& strip = view.pageStrip();
         const auto items = model.filteredItems();
@@ -108,10 +156,13 @@ struct GridFixture {
         const std::size_t first = static_cast<std::size_t>(view.currentPage()) * view.metrics().itemsPerPage();
         const std::size_t last = std::min(items.size(), first + view.metrics().itemsPerPage());
         strip.repaint();
+        int empty = 0;
         for (std::size_t index = first; index < last; ++index) {
-            while (strip.iconCache().image(items[index], side).isNull())
+            while (!strip.iconCache().holds(items[index], side))
                 QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            empty += strip.iconCache().image(items[index], side).isNull() ? 1 : 0;
         }
+        return empty;
     }
 
     /// Milliseconds from `start` to the end of the strip's next paint.
@@ -164,13 +215,19 @@ BENCHMARK(StripRepaintUnchanged)->Unit(benchmark::kMillisecond)->UseManualTime()
 void IconCacheAfterEveryPage(benchmark::State& state)
 {
     GridFixture& grid = fixture();
+    int empty = 0;
     for (auto _ : state) {
         for (int page = 0; page < grid.view.pageCount(); ++page) {
             grid.view.setPage(page, 0);
-            grid.waitForIcons();
+            empty += grid.waitForIcons();
         }
     }
+    state.counters["pages"] = grid.view.pageCount();
+    state.counters["emptyIcons"] = empty;
     state.counters["cacheMiB"] = static_cast<double>(grid.view.pageStrip().iconCache().bytes()) / (1024 * 1024);
+    const auto& items = grid.model.items();
+    state.counters["entries"] = static_cast<double>(std::count_if(
+        items.begin(), items.end(), [](const LauncherItem& item) { return item.applicationKind == ManagedApplication::Kind::desktopEntry; }));
     state.counters["capMiB"] = static_cast<double>(grid.view.pageStrip().iconCache().capacity()) / (1024 * 1024);
 }
 BENCHMARK(IconCacheAfterEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -181,6 +238,11 @@ int main(int argc, char** argv)
 {
     const char* display = std::getenv("DISPLAY");
     setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
+    // The fixture's data folder first, then the system's, whose icon theme inherits "hicolor".
+    setenv("XDG_DATA_HOME", (benchFolder() / "xdg-home").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (benchFolder().string() + "/xdg:/usr/local/share:/usr/share").c_str(), 1);
+    // Written before the application starts: the icon theme's folders are looked for only then.
+    writeDesktopEntries(benchFolder() / "xdg", kBundleCount);
     QApplication application(argc, argv);
     MainQueue::install(std::make_shared<QtMainQueue>());
     TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());

@@ -148,6 +148,13 @@ PluginIconView::Result PluginIconView::decode(const std::optional<QByteArray>& i
     return result;
 }
 
+PluginIconView::Result PluginIconView::decodeUncached(const std::optional<QByteArray>& iconData)
+{
+    if (!iconData || iconData->isEmpty())
+        return {Decoding::noData, {}};
+    return decodeBytes(*iconData);
+}
+
 void PluginIconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

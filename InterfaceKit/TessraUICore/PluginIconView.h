@@ -40,6 +40,9 @@ public:
 
     /// Decodes icon bytes under the rules above.
     [[nodiscard]] static Result decode(const std::optional<QByteArray>& iconData);
+    /// The same, keeping nothing: for callers that scale the picture at once and hold their
+    /// own copy, so that no full-size picture stays behind.
+    [[nodiscard]] static Result decodeUncached(const std::optional<QByteArray>& iconData);
 
     [[nodiscard]] bool isShowingPicture() const noexcept { return !m_image.isNull(); }
     [[nodiscard]] Decoding decoding() const noexcept { return m_decoding; }

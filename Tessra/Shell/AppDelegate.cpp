@@ -4,6 +4,7 @@
 #include "InterfaceKit/TessraUICore/TessraStyle.h"
 #include "Platform/Http/HttpClient.h"
 #include "Platform/System/ProcessEnvironment.h"
+#include "Tessra/Shell/AfterFirstPaint.h"
 #include "Tessra/Shell/ApplicationIcon.h"
 #include "Tessra/Shell/DockIntegration.h"
 #include "Tessra/Shell/LauncherControl.h"
@@ -80,8 +81,12 @@ void AppDelegate::applicationDidFinishLaunching()
         toggleLauncher();
     } else {
         showMainWindow();
+        // The scan of the running programs for a launcher waits until the window is seen.
         if (active)
-            m_launcher->ensureLauncherRunning();
+            AfterFirstPaint::run(*m_mainWindow, [this] {
+                if (m_launcherActive == std::optional<bool>(true))
+                    m_launcher->ensureLauncherRunning();
+            });
     }
     if (std::exchange(m_launchedViaPluginURL, false)) {
         showMainWindow();

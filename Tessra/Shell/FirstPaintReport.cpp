@@ -1,40 +1,21 @@
 #include "Tessra/Shell/FirstPaintReport.h"
 
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
+#include "Tessra/Shell/AfterFirstPaint.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace tessra {
+namespace tessra::FirstPaintReport {
 
-void FirstPaintReport::installIfRequested(QWidget& window)
+void installIfRequested(QWidget& window)
 {
     const char* value = std::getenv(kEnvironmentVariable);
-    if (value != nullptr && *value != '\0')
-        new FirstPaintReport(window);
+    if (value == nullptr || *value == '\0')
+        return;
+    AfterFirstPaint::run(window, [] {
+        std::fputs("first paint\n", stdout);
+        std::fflush(stdout);
+    });
 }
 
-FirstPaintReport::FirstPaintReport(QWidget& window)
-    : QObject(&window)
-{
-    window.installEventFilter(this);
-}
-
-bool FirstPaintReport::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint) {
-        watched->removeEventFilter(this);
-        // The children paint after the window and the pass is flushed to the screen before
-        // the event loop takes up the next timer.
-        QTimer::singleShot(0, this, [this] {
-            std::fputs("first paint\n", stdout);
-            std::fflush(stdout);
-            deleteLater();
-        });
-    }
-    return false;
-}
-
-} // namespace tessra
+} // namespace tessra::FirstPaintReport

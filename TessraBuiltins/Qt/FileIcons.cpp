@@ -77,7 +77,8 @@ std::optional<QByteArray> readPicture(const fs::path& file)
 
 QImage decoded(const fs::path& file, int pixelSide)
 {
-    const PluginIconView::Result result = PluginIconView::decode(readPicture(file));
+    // Scaled at once: the full-size picture is not kept.
+    const PluginIconView::Result result = PluginIconView::decodeUncached(readPicture(file));
     if (result.decoding != PluginIconView::Decoding::decoded || result.image.isNull())
         return {};
     return result.image.scaled(pixelSide, pixelSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -58,20 +58,6 @@ std::vector<std::string> entryNames(const fs::path& folder)
     return names;
 }
 
-/// The names of the folders directly in `folder` that are no links, after the types the
-/// listing gives (no entry is looked up again).
-std::vector<std::string> realDirectoryNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (!it->is_symlink(ignored) && it->is_directory(ignored))
-            names.push_back(it->path().filename().string());
-    }
-    return names;
-}
-
 } // namespace
 
 std::string InstallFolders::asideName(std::string_view version)
@@ -240,13 +226,19 @@ void InstallFolders::recoverUninstallAsides(const std::function<bool(std::string
 
 void InstallFolders::recoverAsideCopies() const noexcept
 {
+    recoverAsideCopies(PluginFolderListing::read(m_paths.pluginsDirectory()));
+}
+
+void InstallFolders::recoverAsideCopies(const PluginFolderListing& listing) const noexcept
+{
     try {
-        const fs::path plugins = m_paths.pluginsDirectory();
-        for (const std::string& pluginID : realDirectoryNames(plugins)) {
-            const fs::path pluginFolder = plugins / pluginID;
+        for (const PluginFolderListing::Folder& folder : listing.folders) {
+            const std::string& pluginID = folder.name;
             if (!isSafePathComponent(pluginID) || uninstallAsidePluginID(pluginID))
                 continue;
-            for (const std::string& name : entryNames(pluginFolder)) {
+            const fs::path pluginFolder = listing.plugins / pluginID;
+            for (const PluginFolderListing::Entry& entry : folder.entries) {
+                const std::string& name = entry.name;
                 if (name.size() < kAsidePrefix.size() + kAsideSuffix.size() || !name.starts_with(kAsidePrefix)
                     || !name.ends_with(kAsideSuffix))
                     continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TessraCore/Foundation/PluginPaths.h"
+#include "TessraCore/Host/PluginFolderListing.h"
 
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,8 @@ public:
     /// After a crash: every aside copy whose version folder is missing is moved back,
     /// every other one is removed. Failures are ignored.
     void recoverAsideCopies() const noexcept;
+    /// The same after `listing` of `Plugins/`, read once for the whole start-up.
+    void recoverAsideCopies(const PluginFolderListing& listing) const noexcept;
 
     /// The aside name of a version: ".<version>.aside".
     [[nodiscard]] static std::string asideName(std::string_view version);

@@ -648,10 +648,13 @@ void PluginInstaller::undoUninstall(const PluginInstallation& record, const std:
     }
 }
 
-void PluginInstaller::recoverInterruptedChanges() const noexcept
+PluginFolderListing PluginInstaller::recoverInterruptedChanges() const noexcept
 {
     m_folders.recoverUninstallAsides([this](std::string_view pluginID) { return m_registry.isInstalled(pluginID); });
-    m_folders.recoverAsideCopies();
+    // Listed once the uninstalls are mended, which rename folders in `Plugins/` itself.
+    PluginFolderListing listing = PluginFolderListing::read(m_paths.pluginsDirectory());
+    m_folders.recoverAsideCopies(listing);
+    return listing;
 }
 
 void PluginInstaller::registerInstalledLocalizations() noexcept

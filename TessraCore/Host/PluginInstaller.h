@@ -93,8 +93,9 @@ public:
     /// At start-up, before anything else touches the plug-in folders: puts back the
     /// folders of an interrupted uninstall whose record is still there and deletes the
     /// others, then puts back a version folder that an interrupted commit left aside
-    /// and removes the other aside copies.
-    void recoverInterruptedChanges() const noexcept;
+    /// and removes the other aside copies. Returns its listing of `Plugins/`, for the
+    /// rest of the start-up (only its aside copies have changed since).
+    PluginFolderListing recoverInterruptedChanges() const noexcept;
 
     /// At start-up: registers the localisation tables of every installed plug-in's
     /// active version, each file's entries for that plug-in only.

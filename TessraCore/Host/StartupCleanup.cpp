@@ -107,36 +107,47 @@ void removeEntries(const fs::path& folder, const std::function<bool(std::string_
     }
 }
 
-/// The folders in which the platform replaces its own files.
-std::vector<fs::path> replacingWriteFolders(const PluginPaths& paths)
+/// The folders of the platform's own in which it replaces its files, besides the plug-in folders.
+std::vector<fs::path> ownReplacingWriteFolders(const PluginPaths& paths)
 {
     std::vector<fs::path> folders = {paths.configDirectory()};
     // The cache names its own folder.
     if (const auto cacheFile = CatalogCache(paths).fileURL("cache"))
         folders.push_back(cacheFile->parent_path());
-    const fs::path plugins = paths.pluginsDirectory();
-    if (!isRealDirectory(plugins))
-        return folders;
-    std::error_code error;
-    for (fs::directory_iterator it(plugins, error), end; !error && it != end; it.increment(error)) {
-        // Plug-in ids never begin with a dot: hidden entries are aside copies. The entry's
-        // type comes with the listing, so no folder is looked up again.
-        std::error_code ignored;
-        if (!it->path().filename().string().starts_with('.') && !it->is_symlink(ignored) && it->is_directory(ignored))
-            folders.push_back(it->path());
-    }
     return folders;
+}
+
+/// The replacing write's temporary files in each plug-in folder, after the start-up's listing.
+void removeTemporaryFiles(const PluginFolderListing& listing) noexcept
+{
+    for (const PluginFolderListing::Folder& folder : listing.folders) {
+        // Plug-in ids never begin with a dot: hidden entries are aside copies.
+        if (folder.name.starts_with('.'))
+            continue;
+        for (const PluginFolderListing::Entry& entry : folder.entries) {
+            if (!entry.isRegularFile || !isTemporaryName(entry.name))
+                continue;
+            std::error_code ignored;
+            fs::remove(listing.plugins / folder.name / entry.name, ignored);
+        }
+    }
 }
 
 } // namespace
 
 void removeLeftovers(const PluginPaths& paths) noexcept
 {
+    removeLeftovers(paths, PluginFolderListing::read(paths.pluginsDirectory()));
+}
+
+void removeLeftovers(const PluginPaths& paths, const PluginFolderListing& plugins) noexcept
+{
     try {
         removeEntries(paths.downloadsDirectory(), isStagingName, false);
         removeEntries(paths.downloadsDirectory(), isDownloadName, true);
-        for (const fs::path& folder : replacingWriteFolders(paths))
+        for (const fs::path& folder : ownReplacingWriteFolders(paths))
             removeEntries(folder, isTemporaryName, true);
+        removeTemporaryFiles(plugins);
     } catch (const std::exception&) {
         // Best effort: what stays is removed at the next start.
     }

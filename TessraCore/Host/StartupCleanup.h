@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TessraCore/Foundation/PluginPaths.h"
+#include "TessraCore/Host/PluginFolderListing.h"
 
 namespace tessra {
 
@@ -17,6 +18,9 @@ namespace StartupCleanup {
 /// - package downloads of the repository service left in `Downloads/`, regular files
 ///   only: "<id>-<version>-<tag>.tpp" and the download in progress ".tessra-download-<6>".
 void removeLeftovers(const PluginPaths& paths) noexcept;
+/// The same, finding the plug-in folders' files in `plugins`, the start-up's one listing
+/// of `Plugins/` (aside copies it recovered since are no temporary files).
+void removeLeftovers(const PluginPaths& paths, const PluginFolderListing& plugins) noexcept;
 
 } // namespace StartupCleanup
 } // namespace tessra

@@ -188,8 +188,9 @@ void TessraServices::bootstrap() noexcept
     createBaseDirectoriesIgnoringFailure(m_paths);
     // What a crash in the middle of an install or an uninstall left behind goes
     // first, before anything reads the plug-in folders.
-    m_installer->recoverInterruptedChanges();
-    StartupCleanup::removeLeftovers(m_paths);
+    // Both steps read the plug-in folders from one listing.
+    const PluginFolderListing plugins = m_installer->recoverInterruptedChanges();
+    StartupCleanup::removeLeftovers(m_paths, plugins);
     m_installer->registerInstalledLocalizations();
     m_installer->registerBuiltins();
     activateEnabledPlugins();

@@ -44,11 +44,17 @@ QImage LauncherIconCache::image(const LauncherItem& item, int pixelSide)
     return found->second.image;
 }
 
+bool LauncherIconCache::holds(const LauncherItem& item, int pixelSide) const
+{
+    return m_entries.contains(keyOf(item.iconSource, pixelSide));
+}
+
 void LauncherIconCache::request(const std::vector<const LauncherItem*>& items, int pixelSide)
 {
+    m_waiting.clear();
     for (const LauncherItem* item : items) {
         const std::string key = keyOf(item->iconSource, pixelSide);
-        if (m_entries.contains(key) || m_pending.contains(key))
+        if (m_entries.contains(key) || m_decoding.contains(key))
             continue;
         const std::filesystem::path source(item->iconSource);
         if (item->iconSource.empty()) {
@@ -60,13 +66,25 @@ void LauncherIconCache::request(const std::vector<const LauncherItem*>& items, i
             store(key, QIcon::fromTheme(QString::fromStdString(item->iconSource)).pixmap(pixelSide).toImage());
             continue;
         }
-        m_pending.insert(key);
-        const std::filesystem::path fallback = item->kind == LauncherItem::Kind::instance ? item->appURL : std::filesystem::path();
-        runAsync(this, [source, fallback, pixelSide] { return decodeFile(source, fallback, pixelSide); },
-                 [this, key](AsyncResult<QImage> result) {
-                     m_pending.erase(key);
+        const bool instance = item->kind == LauncherItem::Kind::instance;
+        m_waiting.push_back({key, source, instance ? item->appURL : std::filesystem::path(), pixelSide});
+    }
+    startDecodes();
+}
+
+void LauncherIconCache::startDecodes()
+{
+    while (m_decoding.size() < kConcurrentDecodes && !m_waiting.empty()) {
+        Decode decode = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (m_entries.contains(decode.key) || !m_decoding.insert(decode.key).second)
+            continue;
+        runAsync(this, [decode] { return decodeFile(decode.source, decode.fallback, decode.pixelSide); },
+                 [this, key = decode.key](AsyncResult<QImage> result) {
+                     m_decoding.erase(key);
                      store(key, result.hasValue() ? result.value() : QImage());
                      emit iconArrived();
+                     startDecodes();
                  });
     }
 }

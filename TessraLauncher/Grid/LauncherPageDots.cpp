@@ -17,15 +17,21 @@ LauncherPageDots::LauncherPageDots(LauncherView& view, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-QRectF LauncherPageDots::dotRect(int index) const
+std::vector<QRectF> LauncherPageDots::dotRects() const
 {
+    // Each of the view's page figures filters the whole item list: read once, not per dot.
     const int count = m_view.pageCount();
-    const double rowWidth = kCurrentWidth + (count - 1) * kHeight + (count - 1) * kSpacing;
     const int current = m_view.currentPage();
+    const double rowWidth = kCurrentWidth + (count - 1) * kHeight + (count - 1) * kSpacing;
+    std::vector<QRectF> dots;
+    dots.reserve(static_cast<std::size_t>(count));
     double left = (width() - rowWidth) / 2;
-    for (int dot = 0; dot < index; ++dot)
-        left += (dot == current ? kCurrentWidth : kHeight) + kSpacing;
-    return {left, (height() - kHeight) / 2, index == current ? kCurrentWidth : kHeight, kHeight};
+    for (int index = 0; index < count; ++index) {
+        const double dotWidth = index == current ? kCurrentWidth : kHeight;
+        dots.emplace_back(left, (height() - kHeight) / 2, dotWidth, kHeight);
+        left += dotWidth + kSpacing;
+    }
+    return dots;
 }
 
 void LauncherPageDots::paintEvent(QPaintEvent*)
@@ -35,20 +41,22 @@ void LauncherPageDots::paintEvent(QPaintEvent*)
     const bool dark = TessraAppearance::shared().scheme() == TessraColorScheme::dark;
     const QColor base = dark ? QColor(Qt::white) : QColor(0, 0, 0, static_cast<int>(0.85 * 255));
     const int current = m_view.currentPage();
-    for (int index = 0; index < m_view.pageCount(); ++index) {
+    const std::vector<QRectF> dots = dotRects();
+    for (std::size_t index = 0; index < dots.size(); ++index) {
         QColor color = base;
-        color.setAlphaF(base.alphaF() * (index == current ? 0.9F : 0.28F));
+        color.setAlphaF(base.alphaF() * (static_cast<int>(index) == current ? 0.9F : 0.28F));
         QPainterPath dot;
-        dot.addRoundedRect(dotRect(index), kHeight / 2, kHeight / 2);
+        dot.addRoundedRect(dots[index], kHeight / 2, kHeight / 2);
         painter.fillPath(dot, color);
     }
 }
 
 void LauncherPageDots::mouseReleaseEvent(QMouseEvent* event)
 {
-    for (int index = 0; index < m_view.pageCount(); ++index) {
-        if (dotRect(index).adjusted(-kSpacing / 2, -kHeight, kSpacing / 2, kHeight).contains(event->position())) {
-            m_view.setPage(index, kTurnMilliseconds);
+    const std::vector<QRectF> dots = dotRects();
+    for (std::size_t index = 0; index < dots.size(); ++index) {
+        if (dots[index].adjusted(-kSpacing / 2, -kHeight, kSpacing / 2, kHeight).contains(event->position())) {
+            m_view.setPage(static_cast<int>(index), kTurnMilliseconds);
             return;
         }
     }

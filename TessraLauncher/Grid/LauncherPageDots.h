@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <vector>
+
 namespace tessra {
 
 class LauncherView;
@@ -20,8 +22,8 @@ public:
 
     LauncherPageDots(LauncherView& view, QWidget* parent);
 
-    /// The dot of page `index`, in this widget.
-    [[nodiscard]] QRectF dotRect(int index) const;
+    /// Every page's dot in this widget, in page order.
+    [[nodiscard]] std::vector<QRectF> dotRects() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -176,19 +176,19 @@ QRectF LauncherPageStrip::tileRectInPage(int index, const LauncherItem& item) co
 
 QRectF LauncherPageStrip::tileRect(int index) const
 {
-    const auto items = m_view.model().filteredItems();
+    const auto items = m_view.model().filteredItemPointers();
     const int page = m_view.currentPage();
     const std::size_t position = static_cast<std::size_t>(page) * m_view.metrics().itemsPerPage() + index;
     if (index < 0 || position >= items.size())
         return {};
-    return tileRectInPage(index, items[position]).translated(offset() + page * width(), 0);
+    return tileRectInPage(index, *items[position]).translated(offset() + page * width(), 0);
 }
 
 std::optional<LauncherItem> LauncherPageStrip::itemAt(QPointF point) const
 {
     if (width() <= 0)
         return std::nullopt;
-    const auto items = m_view.model().filteredItems();
+    const auto items = m_view.model().filteredItemPointers();
     const double stripX = point.x() - offset();
     const int page = static_cast<int>(std::floor(stripX / width()));
     const int perPage = static_cast<int>(m_view.metrics().itemsPerPage());
@@ -199,8 +199,8 @@ std::optional<LauncherItem> LauncherPageStrip::itemAt(QPointF point) const
         const std::size_t position = static_cast<std::size_t>(page) * perPage + index;
         if (position >= items.size())
             break;
-        if (tileRectInPage(index, items[position]).contains(inPage))
-            return items[position];
+        if (tileRectInPage(index, *items[position]).contains(inPage))
+            return *items[position];
     }
     return std::nullopt;
 }
@@ -225,7 +225,7 @@ void LauncherPageStrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const auto items = m_view.model().filteredItems();
+    const auto items = m_view.model().filteredItemPointers();
     if (items.empty()) {
         paintEmptyState(painter);
         return;
@@ -244,7 +244,7 @@ void LauncherPageStrip::paintEvent(QPaintEvent*)
             const std::size_t position = static_cast<std::size_t>(page) * perPage + index;
             if (position >= items.size())
                 break;
-            const LauncherItem& item = items[position];
+            const LauncherItem& item = *items[position];
             const QRectF tile = tileRectInPage(index, item).translated(pageLeft, 0);
             paintTile(painter, tile, item, m_hoveredID == item.id, pixelSide);
         }
@@ -321,7 +321,7 @@ void LauncherPageStrip::paintEmptyState(QPainter& painter)
                      text("empty.groupHint"));
 }
 
-void LauncherPageStrip::requestIcons(const std::vector<LauncherItem>& items, int page, int perPage, int pixelSide)
+void LauncherPageStrip::requestIcons(const std::vector<const LauncherItem*>& items, int page, int perPage, int pixelSide)
 {
     // The current page first, then the pages beside it.
     std::vector<const LauncherItem*> wanted;
@@ -332,7 +332,7 @@ void LauncherPageStrip::requestIcons(const std::vector<LauncherItem>& items, int
             const std::size_t position = static_cast<std::size_t>(shown) * perPage + index;
             if (position >= items.size())
                 break;
-            wanted.push_back(&items[position]);
+            wanted.push_back(items[position]);
         }
     }
     m_icons->request(wanted, pixelSide);

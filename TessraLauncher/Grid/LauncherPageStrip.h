@@ -87,7 +87,7 @@ private:
     [[nodiscard]] double maximumNameWidth() const;
     void paintTile(QPainter& painter, const QRectF& tile, const LauncherItem& item, bool hovered, int pixelSide);
     void paintEmptyState(QPainter& painter);
-    void requestIcons(const std::vector<LauncherItem>& items, int page, int perPage, int pixelSide);
+    void requestIcons(const std::vector<const LauncherItem*>& items, int page, int perPage, int pixelSide);
     void updateHover(QPointF point);
     void endPageDrag(double translation);
     /// Drags `item`'s tile, pressed at `m_pressPoint`, until it is dropped or given up.

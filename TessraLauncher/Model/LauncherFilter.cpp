@@ -67,15 +67,25 @@ std::optional<LauncherGroup> LauncherFilter::selectedGroup(std::string_view filt
 std::vector<LauncherItem> LauncherFilter::filteredItems(const std::vector<LauncherItem>& items, std::string_view filter,
                                                         std::string_view query, const std::vector<LauncherGroup>& groups)
 {
+    std::vector<LauncherItem> selected;
+    for (const LauncherItem* item : selectedItems(items, filter, query, groups))
+        selected.push_back(*item);
+    return selected;
+}
+
+std::vector<const LauncherItem*> LauncherFilter::selectedItems(const std::vector<LauncherItem>& items,
+                                                               std::string_view filter, std::string_view query,
+                                                               const std::vector<LauncherGroup>& groups)
+{
     const Predicate base = baseFilter(filter, groups);
     const std::string trimmedQuery = lowercased(trimmedWhitespace(query));
-    std::vector<LauncherItem> selected;
+    std::vector<const LauncherItem*> selected;
     for (const auto& item : items) {
         if (base && !base(item))
             continue;
         if (!trimmedQuery.empty() && !matches(item, trimmedQuery))
             continue;
-        selected.push_back(item);
+        selected.push_back(&item);
     }
     return selected;
 }

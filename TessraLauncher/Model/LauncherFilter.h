@@ -39,6 +39,10 @@ struct LauncherFilter final {
     [[nodiscard]] static std::vector<LauncherItem> filteredItems(const std::vector<LauncherItem>& items,
                                                                  std::string_view filter, std::string_view query,
                                                                  const std::vector<LauncherGroup>& groups);
+    /// The same items, not copied: pointers into `items`.
+    [[nodiscard]] static std::vector<const LauncherItem*> selectedItems(const std::vector<LauncherItem>& items,
+                                                                        std::string_view filter, std::string_view query,
+                                                                        const std::vector<LauncherGroup>& groups);
     /// Whether `item` holds `lowercasedQuery` (not empty) in its name, detail or keywords.
     [[nodiscard]] static bool matches(const LauncherItem& item, std::string_view lowercasedQuery);
 };

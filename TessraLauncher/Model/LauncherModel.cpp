@@ -116,6 +116,11 @@ std::vector<LauncherModel::Item> LauncherModel::filteredItems() const
     return LauncherFilter::filteredItems(m_items, m_selectedFilter, m_query, m_groups);
 }
 
+std::vector<const LauncherModel::Item*> LauncherModel::filteredItemPointers() const
+{
+    return LauncherFilter::selectedItems(m_items, m_selectedFilter, m_query, m_groups);
+}
+
 std::optional<std::string> LauncherModel::selectedCategoryID() const
 {
     return LauncherFilter::selectedCategoryID(m_selectedFilter);

@@ -92,6 +92,8 @@ public:
     /// The items the selected filter and the query select, in the order of `items`.
     /// O(items); lower-cases only the query.
     [[nodiscard]] std::vector<Item> filteredItems() const;
+    /// The same items, not copied: pointers into `items`, valid until it next changes.
+    [[nodiscard]] std::vector<const Item*> filteredItemPointers() const;
     /// The text after "category:" when the selected filter starts with it.
     [[nodiscard]] std::optional<std::string> selectedCategoryID() const;
     /// The group the selected filter names, when it names one that exists.

@@ -173,12 +173,12 @@ LauncherPageMetrics LauncherView::metrics() const
 
 int LauncherView::pageCount() const
 {
-    return metrics().pageCount(m_model.filteredItems().size());
+    return metrics().pageCount(m_model.filteredItemPointers().size());
 }
 
 int LauncherView::currentPage() const
 {
-    return metrics().currentPage(m_pageID.value_or(0), m_model.filteredItems().size());
+    return metrics().currentPage(m_pageID.value_or(0), m_model.filteredItemPointers().size());
 }
 
 bool LauncherView::showsLoading() const

@@ -2,8 +2,10 @@
 
 #include "Platform/Qt/AccessoryWindow.h"
 #include "Platform/Qt/DesktopAnimations.h"
+#include "Platform/System/FreedMemory.h"
 #include "TessraCore/Foundation/LauncherNames.h"
 #include "TessraCore/Foundation/NotificationCenter.h"
+#include "TessraCore/Foundation/WorkerPool.h"
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/Shell/LauncherPageStep.h"
 #include "TessraLauncher/View/LauncherView.h"
@@ -227,6 +229,9 @@ void LauncherWindowController::hideImmediately()
         m_window->hide();
         m_window->endTransition();
     }
+    // The icons decoded while it showed leave the worker threads' heaps grown; a hidden
+    // launcher waits with as little memory as it can.
+    WorkerPool::global().submit([] { FreedMemory::returnToSystem(); });
 }
 
 bool LauncherWindowController::eventFilter(QObject* watched, QEvent* event)

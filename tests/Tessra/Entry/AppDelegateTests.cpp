@@ -61,6 +61,19 @@ constexpr auto kToggleURL = "tessra-launcher://toggle";
 
 /// The Dock as the tests set it up: whether the helper's tile is in it, and whether
 /// swapping the tiles works.
+/// Notes whether the widget it watches has had a paint event.
+class PaintWatcher final : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 class FakeDock final : public DockIntegration {
 public:
     void refreshHelperIfNeeded() override
@@ -110,6 +123,7 @@ protected:
     std::shared_ptr<MainQueue> previousQueue = MainQueue::install(queue);
     FakeDock dock;
     std::unique_ptr<HotKeyManager> hotKeys;
+    std::shared_ptr<LauncherControl> control;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<KeyRecordingWindow> keyWindow;
 
@@ -141,8 +155,8 @@ protected:
         if (saved)
             QSettings().setValue("TessraLauncherHotKey", *saved);
         hotKeys = std::make_unique<HotKeyManager>();
-        auto control = std::make_shared<LauncherControl>(LauncherControl::Configuration {tessra, identifier},
-                                                         DistributedNotificationCenter(bus.connection()));
+        control = std::make_shared<LauncherControl>(LauncherControl::Configuration {tessra, identifier},
+                                                    DistributedNotificationCenter(bus.connection()));
         delegate = std::make_unique<AppDelegate>(AppDelegate::Services {*hotKeys, control, dock});
         return *delegate;
     }
@@ -285,6 +299,17 @@ TEST_F(AppDelegateTest, TheAppletIsRefreshedOnlyOnceTheWindowIsShown)
     startDelegate();
     EXPECT_EQ(dock.refreshes, 1);
     EXPECT_EQ(windowShown, std::optional<bool>(true));
+}
+
+TEST_F(AppDelegateTest, TheWarmLauncherIsLookedForAndStartedOnlyOnceTheWindowHasPainted)
+{
+    auto& started = startDelegate();
+    EXPECT_FALSE(control->isLaunchPending()) << "a start was requested before the window painted";
+    PaintWatcher paints;
+    started.mainWindow()->installEventFilter(&paints);
+    expectWarmLauncher();
+    EXPECT_TRUE(paints.painted);
+    started.mainWindow()->removeEventFilter(&paints);
 }
 
 TEST_F(AppDelegateTest, QuitClosesTheOpenSheetsFirst)

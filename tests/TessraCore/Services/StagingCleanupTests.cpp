@@ -2,6 +2,7 @@
 
 #include "TessraCore/Foundation/HostEnvironment.h"
 #include "TessraCore/Foundation/PluginPaths.h"
+#include "TessraCore/Package/PluginManifest.h"
 
 #include "tests/Support/TemporaryDirectory.h"
 #include "tests/TessraCore/Services/ServicesFixture.h"
@@ -152,6 +153,29 @@ TEST(StartUpCleanup, PackageDownloadsLeftInDownloadsGoAndOtherFilesStay)
 
     EXPECT_EQ(filesBelow(downloads), kept);
     EXPECT_EQ(test::readFile(folder / "outside.tpp"), "outside");
+}
+
+TEST(StartUpCleanup, OneStartMendsAnInterruptedUninstallAndCommitAndClearsTheTemporaryFilesOfTheMendedFolders)
+{
+    test::TemporaryDirectory folder;
+    const PluginPaths paths(folder / "data");
+    const std::string uuid = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    const std::string temporary = ".active.json." + uuid + ".tmp";
+    const PluginManifest manifest = test::sampleManifest("cn.example.kept", "Kept", "1.0.0", PluginRuntimeType::uiSchema);
+    test::seedRegistry(paths, {test::installedRecord(manifest)});
+    // An uninstall of a plug-in still recorded stopped after moving its folder aside, and a
+    // commit stopped after moving its version aside; both folders hold a half-written file.
+    const fs::path uninstallAside = paths.pluginsDirectory() / (".cn.example.kept." + uuid + ".uninstall");
+    test::writeFile(uninstallAside / ".1.0.0.aside" / "manifest.json", "version");
+    test::writeFile(uninstallAside / temporary, "half");
+
+    bootOn(paths);
+
+    const fs::path plugin = paths.pluginsDirectory() / "cn.example.kept";
+    EXPECT_FALSE(fs::exists(uninstallAside));
+    EXPECT_EQ(test::readFile(plugin / "1.0.0" / "manifest.json"), "version");
+    EXPECT_FALSE(fs::exists(plugin / ".1.0.0.aside"));
+    EXPECT_FALSE(fs::exists(plugin / temporary));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 
 #include <filesystem>
+#include <span>
 
 namespace tessra::test {
 namespace {
@@ -345,6 +346,32 @@ TEST_F(LauncherGridTest, IconsArriveOffTheMainThreadWithinTheCapAndACustomIconFa
     cache.request(pointers(), 32);
     ASSERT_TRUE(handleEventsUntil([&] { return !cache.image(items[2], 32).isNull(); }));
     EXPECT_LE(cache.bytes(), cache.capacity()) << "the least recently painted went";
+}
+
+TEST_F(LauncherGridTest, OnlyTheIconsTheLastRequestNamedWaitForADecoder)
+{
+    std::vector<LauncherItem> items;
+    for (std::size_t index = 0; index < 2 * LauncherIconCache::kConcurrentDecodes; ++index) {
+        DiscoveredApplication application = bundle("Turned " + std::to_string(index));
+        writeInfoPlist(application.path, {{"CFBundleExecutable", "run"}, {"CFBundleIconFile", "Icon"}});
+        writeFile(application.path / "Contents/Resources/Icon.icns", pngBytes(64));
+        items.push_back(LauncherItems::application(application));
+    }
+    std::vector<const LauncherItem*> all;
+    for (const auto& item : items)
+        all.push_back(&item);
+    LauncherIconCache cache;
+    // A page turned past at once: its first icons are being decoded, the rest wait.
+    cache.request(all, 64);
+    cache.request({all.back()}, 64);
+    const auto started = std::span(items).first(LauncherIconCache::kConcurrentDecodes);
+    ASSERT_TRUE(handleEventsUntil([&] {
+        return cache.holds(items.back(), 64)
+            && std::ranges::all_of(started, [&](const LauncherItem& item) { return cache.holds(item, 64); });
+    }));
+    QTest::qWait(100);
+    for (std::size_t index = LauncherIconCache::kConcurrentDecodes; index + 1 < items.size(); ++index)
+        EXPECT_FALSE(cache.holds(items[index], 64)) << items[index].name << " was decoded after it was no longer asked for";
 }
 
 TEST_F(LauncherGridTest, ANameIsDrawnAsItsOwnCharacters)
