@@ -47,11 +47,11 @@ void MultiAppInstanceRow::show(const MultiAppInstance& instance, const Facts& fa
     toggle->setObjectName(QStringLiteral("multiApp.startStop"));
     toggle->setEnabled(facts.startable);
     const bool running = facts.running;
-    connect(toggle, &QAbstractButton::clicked, this, [this, running] {
+    connect(toggle, &QAbstractButton::clicked, &m_page, [page = &m_page, running, instance = m_instance] {
         if (running)
-            m_page.stopInstance(m_instance);
+            page->stopInstance(instance);
         else
-            m_page.startInstance(m_instance);
+            page->startInstance(instance);
     });
     row->addWidget(toggle);
 
@@ -117,7 +117,9 @@ QMenu* MultiAppInstanceRow::makeMenu(QWidget* parent)
         const QString text = MultiAppText::string(key);
         QAction* entry = destructive ? menu->addDestructiveAction(text) : menu->addAction(text);
         entry->setObjectName(QString::fromLatin1(key));
-        connect(entry, &QAction::triggered, this, [this, action] { (m_page.*action)(m_instance); });
+        // The page may rebuild its rows while the action runs: the entry holds its own copy of
+        // the instance and calls the page, never this row.
+        connect(entry, &QAction::triggered, &m_page, [page = &m_page, action, instance = m_instance] { (page->*action)(instance); });
     };
     add("menu.rename", &MultiAppView::beginRename);
     add("menu.backupRestore", &MultiAppView::showBackups);
