@@ -137,12 +137,13 @@ QWidget* MultiAppDiagnosisTab::makeHeader(const MultiAppInspection& inspection, 
     pills->setSpacing(kLineSpacing);
     const MultiAppCompatibilityReport& report = inspection.compatibility;
     pills->addWidget(MultiAppRowParts::compatibilityBadge(report.grade, header));
-    pills->addWidget(pill(MultiAppText::format("badge.recommended", {localizedName(report.recommendedEngine)}),
+    pills->addWidget(pill(MultiAppText::format("badge.recommended",
+                                               {MultiAppRowParts::engineName(report.recommendedEngine).toStdString()}),
                           TessraColors::accent(), "multiApp.diagnosis.recommended", header));
     pills->addWidget(pill(MultiAppText::format("badge.risk", {rawValue(report.riskLevel)}),
                           TessraColors::orange(scheme), "multiApp.diagnosis.risk", header));
-    pills->addWidget(pill(MultiAppText::plain(inspection.isolationPreview.levelName()), TessraColors::teal(scheme),
-                          "multiApp.diagnosis.level", header));
+    pills->addWidget(pill(MultiAppRowParts::isolationLevelName(inspection.isolationPreview.level),
+                          TessraColors::teal(scheme), "multiApp.diagnosis.level", header));
     pills->addStretch(1);
     texts->addLayout(pills);
     row->addLayout(texts, 1);

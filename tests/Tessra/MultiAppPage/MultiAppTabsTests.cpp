@@ -313,17 +313,27 @@ TEST_F(MultiAppTabs, ScreenshotsOfTheLibraryAndTheDiagnosis)
     MultiAppApplication sandboxed = app("Sandboxed", "com.example.sandboxed");
     sandboxed.isSandboxed = true;
     sandboxed.structure.helpers = {"Sandboxed Helper.app"};
-    inEachLanguage([&](const std::string&) {
+    // The labels made from the records' values, which an English window shows in English.
+    const std::vector<QString> recordLabels{QStringLiteral("multiApp.engine"),
+                                            QStringLiteral("multiApp.diagnosis.recommended"),
+                                            QStringLiteral("multiApp.diagnosis.level")};
+    inEachLanguage([&](const std::string& language) {
         destroyWindows();
         model.reset();
         MultiAppView& view = showWith({app("Foo", "com.example.foo"), sandboxed, app("No Engine", "com.example.none")},
                                       {"applications.inspect", "applications.modify-copy", "process.execute"});
         view.toasts().dismiss();
         QTest::qWait(300);
+        if (language == "en")
+            EXPECT_EQ(chineseTexts(view, recordLabels), std::vector<std::string>{});
         saveScreenshot(*view.window(), "multiapp-library");
         view.diagnose(view.applications().front());
         ASSERT_TRUE(handleEventsUntil([&] { return view.selectedTab() == Tab::diagnosis; }));
         QTest::qWait(300);
+        if (language == "en") {
+            EXPECT_NE(view.findChild<StatusPill*>(QStringLiteral("multiApp.diagnosis.level")), nullptr);
+            EXPECT_EQ(chineseTexts(view, recordLabels), std::vector<std::string>{});
+        }
         saveScreenshot(*view.window(), "multiapp-diagnosis");
     });
 }

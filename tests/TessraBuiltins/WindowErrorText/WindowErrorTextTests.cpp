@@ -9,7 +9,9 @@
 #include "TessraCore/Foundation/HostStringTables.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Package/ZipArchive.h"
 
+#include "tests/Support/ChineseText.h"
 #include "tests/Support/PreferredLanguagesTest.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +27,7 @@
 namespace tessra {
 namespace {
 
-/// Whether `text` holds a CJK ideograph or a full-width punctuation mark.
-bool holdsChinese(const std::string& text)
-{
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        // U+3000-U+9FFF and U+FF00-U+FFEF are three-byte sequences led by E3-E9 or EF BC/BD.
-        if (lead >= 0xE3 && lead <= 0xE9)
-            return true;
-        if (lead == 0xEF && index + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[index + 1]);
-            if (next == 0xBC || next == 0xBD)
-                return true;
-        }
-    }
-    return false;
-}
+using test::holdsChinese;
 
 using WindowErrorText = test::PreferredLanguagesTest;
 
@@ -123,6 +110,87 @@ TEST_F(WindowErrorText, EveryCaseOfEveryErrorTypeHasAnEnglishText)
     }
 }
 
+std::exception_ptr validationError(const std::vector<ZipEntry>& entries)
+{
+    try {
+        ZipArchive::validate(entries);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+ZipEntry entry(std::string name)
+{
+    ZipEntry made;
+    made.name = std::move(name);
+    made.compressionMethod = 8;
+    return made;
+}
+
+TEST_F(WindowErrorText, ThePackageReadersRefusalsReadInEnglish)
+{
+    ZipEntry link = entry("bin/tool");
+    link.isSymbolicLink = true;
+    ZipEntry encrypted = entry("manifest.json");
+    encrypted.flags = 1;
+    ZipEntry stored = entry("data.bin");
+    stored.compressionMethod = 12;
+    const struct {
+        std::vector<ZipEntry> entries;
+        const char* english;
+    } cases[] = {
+        {{}, "Plug-in package rejected: The plug-in package is empty"},
+        {{link}, "Plug-in package rejected: Plug-in packages may not contain symbolic links: bin/tool"},
+        {{entry("../escape")}, "Invalid plug-in manifest: ZIP entry contains an illegal path component: ../escape"},
+        {{entry("a.txt"), entry("A.txt")}, "Plug-in package rejected: The plug-in package contains a duplicate path: A.txt"},
+        {{encrypted}, "Plug-in package rejected: Encrypted ZIP files are not supported"},
+        {{stored}, "Plug-in package rejected: Unsupported compression method 12: data.bin"},
+        {{entry("readme.txt")}, "Plug-in package rejected: The plug-in package has no manifest.json at its root"},
+    };
+    for (const auto& c : cases) {
+        const std::exception_ptr error = validationError(c.entries);
+        ASSERT_NE(error, nullptr) << c.english;
+        prefer("zh_CN");
+        EXPECT_EQ(describeForWindow(error), describe(error));
+        prefer("en_US");
+        EXPECT_EQ(describeForWindow(error), c.english);
+    }
+
+    const std::exception_ptr unreadable = [] {
+        try {
+            (void)ZipArchive::readEntries("/nonexistent/package.zip");
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    }();
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_FALSE(holdsChinese(describeForWindow(unreadable))) << describeForWindow(unreadable);
+}
+
+TEST_F(WindowErrorText, AServicesTextsReadInEnglishAndUnknownOnesStayAsTheyAre)
+{
+    const struct {
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"原版版本号变化：1.0 → 2.0", "The original app's version changed: 1.0 → 2.0"},
+        {"Build 版本变化：100 → 101", "Build version changed: 100 → 101"},
+        {"Team ID 变化：无 → ABCDE12345", "Team ID changed: none → ABCDE12345"},
+        {"主程序内容变化", "The main executable changed"},
+        {"实例应用版本落后：1.0 → 2.0", "The instance's app is behind: 1.0 → 2.0"},
+        {"原版应用未找到", "The original app was not found"},
+        {"一段表里没有的文字", "一段表里没有的文字"},
+    };
+    for (const auto& c : cases) {
+        prefer("zh_CN");
+        EXPECT_EQ(textForWindow(c.chinese), c.chinese);
+        prefer("en_US");
+        EXPECT_EQ(textForWindow(c.chinese), c.english);
+    }
+}
+
 TEST(WindowErrorTexts, EnglishErrorTextsHoldNoChineseAndKeepEveryPlaceholder)
 {
     std::map<std::string, std::map<std::string, std::string>> tables;
@@ -135,7 +203,7 @@ TEST(WindowErrorTexts, EnglishErrorTextsHoldNoChineseAndKeepEveryPlaceholder)
         return found;
     };
     for (const auto& [key, english] : tables.at("en")) {
-        if (!key.starts_with("error."))
+        if (!key.starts_with("error.") && !key.starts_with("serviceText."))
             continue;
         EXPECT_FALSE(holdsChinese(english)) << key;
         EXPECT_EQ(placeholders(english), placeholders(tables.at("zh-Hans").at(key))) << key;
