@@ -5,17 +5,15 @@
 // unchanged. After turning through every page it reports the icon cache's bytes and cap.
 
 #include "Platform/Files/PrivateTemporaryDirectory.h"
-#include "Platform/Qt/QtMainQueue.h"
-#include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
-#include "TessraCore/Foundation/MainQueue.h"
-#include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraLauncher/Grid/LauncherIconCache.h"
 #include "TessraLauncher/Grid/LauncherPageStrip.h"
 #include "TessraLauncher/Grid/LauncherSearchField.h"
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/View/LauncherView.h"
+
+#include "bench/LauncherBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +23,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -108,10 +105,8 @@ struct GridFixture {
         const std::size_t first = static_cast<std::size_t>(view.currentPage()) * view.metrics().itemsPerPage();
         const std::size_t last = std::min(items.size(), first + view.metrics().itemsPerPage());
         strip.repaint();
-        for (std::size_t index = first; index < last; ++index) {
-            while (strip.iconCache().image(items[index], side).isNull())
-                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        }
+        for (std::size_t index = first; index < last; ++index)
+            bench::handleEventsUntil([&] { return !strip.iconCache().image(items[index], side).isNull(); });
     }
 
     /// Milliseconds from `start` to the end of the strip's next paint.
@@ -121,8 +116,7 @@ struct GridFixture {
         QElapsedTimer timer;
         timer.start();
         start();
-        while (!probe.painted)
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        bench::handleEventsUntil([this] { return probe.painted; }, 1);
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
 };
@@ -179,14 +173,5 @@ BENCHMARK(IconCacheAfterEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
-    QApplication application(argc, argv);
-    MainQueue::install(std::make_shared<QtMainQueue>());
-    TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedFixture.reset();
-    return 0;
+    return bench::runLauncherBenchmarks(argc, argv, [] { sharedFixture.reset(); });
 }
