@@ -491,7 +491,7 @@ void MultiAppCreateSheet::refreshWarnings()
     }
     const auto shown = std::min<std::size_t>(warnings.size(), kShownWarnings);
     for (std::size_t index = 0; index < shown; ++index)
-        m_warningLines->addWidget(MultiAppRowParts::text(QStringLiteral("· ") + MultiAppText::plain(warnings[index]),
+        m_warningLines->addWidget(MultiAppRowParts::text(QStringLiteral("· ") + MultiAppText::serviceText(warnings[index]),
                                            TessraFonts::caption(), TessraTextTone::secondary,
                                            "multiApp.create.warning"));
     m_warnings->setVisible(!warnings.empty());

@@ -1,6 +1,8 @@
 #include "TessraBuiltins/WindowErrorText.h"
 
 #include "Platform/Http/HttpError.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppCompatibilityAnalyzer.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppIsolationAnalyzer.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/SecurityFix/SecurityFixError.h"
 #include "TessraBuiltins/StorageCleaner/StorageCleanerError.h"
@@ -189,6 +191,34 @@ TEST_F(WindowErrorText, AServicesTextsReadInEnglishAndUnknownOnesStayAsTheyAre)
         prefer("en_US");
         EXPECT_EQ(textForWindow(c.chinese), c.english);
     }
+}
+
+TEST_F(WindowErrorText, TheAnalysersChecksWarningsAndPreviewReadInEnglish)
+{
+    // Everything the analysers can say at once: no bundle ID, no executable, a newer system
+    // wanted, a profile, the sandbox and shared groups.
+    MultiAppApplication application;
+    application.name = "Foo";
+    application.minimumSystemVersion = "99.0";
+    application.isSandboxed = true;
+    application.structure.hasProvisioningProfile = true;
+    application.structure.appGroups = {"group.example.foo"};
+    const MultiAppCompatibilityReport report = MultiAppCompatibilityAnalyzer::analyze(application, {12, 0, 0});
+    const MultiAppIsolationReport preview = MultiAppIsolationAnalyzer::preview(application, report);
+    std::vector<std::string> texts = report.warnings;
+    for (const auto& check : report.checks) {
+        texts.push_back(check.name);
+        texts.push_back(check.detail);
+    }
+    for (const auto& check : preview.checks) {
+        texts.push_back(check.category);
+        texts.push_back(check.status);
+    }
+    texts.insert(texts.end(), preview.notes.begin(), preview.notes.end());
+    ASSERT_GT(texts.size(), 20U);
+    prefer("en_US");
+    for (const std::string& text : texts)
+        EXPECT_FALSE(holdsChinese(textForWindow(text))) << text << " → " << textForWindow(text);
 }
 
 TEST(WindowErrorTexts, EnglishErrorTextsHoldNoChineseAndKeepEveryPlaceholder)
