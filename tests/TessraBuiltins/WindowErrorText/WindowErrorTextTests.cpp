@@ -221,6 +221,27 @@ TEST_F(WindowErrorText, TheAnalysersChecksWarningsAndPreviewReadInEnglish)
         EXPECT_FALSE(holdsChinese(textForWindow(text))) << text << " → " << textForWindow(text);
 }
 
+TEST_F(WindowErrorText, TheManifestValidatorsRefusalsReadInEnglish)
+{
+    const struct {
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"id 必须为反向域名格式：Cn.tessra.x", "The id must be in reverse domain form: Cn.tessra.x"},
+        {"权限 hosts.write 的风险等级应为 high，声明为 medium",
+         "Permission hosts.write should have risk high, but declares medium"},
+        {"dynamic-library 运行时必须声明 entrypoint", "The dynamic-library runtime must declare an entrypoint"},
+        {"runtime.entrypoint 含非法路径组件：lib/../x", "runtime.entrypoint contains an illegal path component: lib/../x"},
+        {"页面 main 引用了未声明的命令：sample.missing", "Page main refers to an undeclared command: sample.missing"},
+        {"命令 sample.apply 的确认文案超过 200 字",
+         "The confirmation text of command sample.apply is longer than 200 characters"},
+    };
+    prefer("en_US");
+    for (const auto& c : cases)
+        EXPECT_EQ(describeForWindow(pointer(TessraError::invalidManifest(c.chinese))),
+                  std::string("Invalid plug-in manifest: ") + c.english);
+}
+
 TEST(WindowErrorTexts, EnglishErrorTextsHoldNoChineseAndKeepEveryPlaceholder)
 {
     std::map<std::string, std::map<std::string, std::string>> tables;
