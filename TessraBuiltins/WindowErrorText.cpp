@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::string_view kChineseLanguage = "zh-Hans";
 constexpr std::string_view kErrorKeyPrefix = "error.";
+// Texts services make for their callers that are not errors (an update's reasons).
+constexpr std::string_view kServiceTextKeyPrefix = "serviceText.";
 constexpr std::string_view kHostSuffixKey = "error.http.withHost";
 // Texts nest (an update's failure quotes the error that made it roll back); deeper
 // texts are shown as they stand.
@@ -85,7 +87,7 @@ std::optional<TextPattern> makePattern(const std::string& key, std::string_view 
     return pattern;
 }
 
-/// The Chinese error texts of the host table, decoded once.
+/// The Chinese error and service texts of the host table, decoded once.
 const TextPatterns& textPatterns()
 {
     static const TextPatterns decoded = [] {
@@ -95,7 +97,8 @@ const TextPatterns& textPatterns()
                 continue;
             const auto texts = JSONCoding::decode<std::map<std::string, std::string>>(table.json);
             for (const auto& [key, text] : texts) {
-                if (!key.starts_with(kErrorKeyPrefix) || key == kHostSuffixKey)
+                const bool shown = key.starts_with(kErrorKeyPrefix) || key.starts_with(kServiceTextKeyPrefix);
+                if (!shown || key == kHostSuffixKey)
                     continue;
                 if (text.find('%') == std::string::npos)
                     result.exact.emplace(text, key);
@@ -292,6 +295,17 @@ std::string describeForWindow(std::exception_ptr error) noexcept
     } catch (...) {
         // The table or the pattern could not be read (or memory ran out): the log's text.
         return describe(error);
+    }
+}
+
+std::string textForWindow(const std::string& text) noexcept
+{
+    try {
+        if (L10n::language() == kChineseLanguage)
+            return text;
+        return translated(text);
+    } catch (...) {
+        return text;
     }
 }
 

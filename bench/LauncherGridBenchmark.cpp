@@ -8,17 +8,15 @@
 
 #include "Platform/Desktop/DesktopEntryIndex.h"
 #include "Platform/Files/PrivateTemporaryDirectory.h"
-#include "Platform/Qt/QtMainQueue.h"
-#include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
-#include "TessraCore/Foundation/MainQueue.h"
-#include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraLauncher/Grid/LauncherIconCache.h"
 #include "TessraLauncher/Grid/LauncherPageStrip.h"
 #include "TessraLauncher/Grid/LauncherSearchField.h"
 #include "TessraLauncher/Model/LauncherModel.h"
 #include "TessraLauncher/View/LauncherView.h"
+
+#include "bench/LauncherBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,8 +156,7 @@ struct GridFixture {
         strip.repaint();
         int empty = 0;
         for (std::size_t index = first; index < last; ++index) {
-            while (!strip.iconCache().holds(items[index], side))
-                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            bench::handleEventsUntil([&] { return strip.iconCache().holds(items[index], side); });
             empty += strip.iconCache().image(items[index], side).isNull() ? 1 : 0;
         }
         return empty;
@@ -172,8 +169,7 @@ struct GridFixture {
         QElapsedTimer timer;
         timer.start();
         start();
-        while (!probe.painted)
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        bench::handleEventsUntil([this] { return probe.painted; }, 1);
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
 };
@@ -236,19 +232,11 @@ BENCHMARK(IconCacheAfterEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
-    // The fixture's data folder first, then the system's, whose icon theme inherits "hicolor".
-    setenv("XDG_DATA_HOME", (benchFolder() / "xdg-home").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (benchFolder().string() + "/xdg:/usr/local/share:/usr/share").c_str(), 1);
-    // Written before the application starts: the icon theme's folders are looked for only then.
-    writeDesktopEntries(benchFolder() / "xdg", kBundleCount);
-    QApplication application(argc, argv);
-    MainQueue::install(std::make_shared<QtMainQueue>());
-    TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedFixture.reset();
-    return 0;
+    return bench::runLauncherBenchmarks(argc, argv, [] { sharedFixture.reset(); }, [] {
+        // The fixture's data folder first, then the system's, whose icon theme inherits "hicolor".
+        setenv("XDG_DATA_HOME", (benchFolder() / "xdg-home").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (benchFolder().string() + "/xdg:/usr/local/share:/usr/share").c_str(), 1);
+        // Written before the application starts: the icon theme's folders are looked for only then.
+        writeDesktopEntries(benchFolder() / "xdg", kBundleCount);
+    });
 }

@@ -5,14 +5,10 @@
 // server of DISPLAY, else offscreen.
 
 #include "Platform/Files/PrivateTemporaryDirectory.h"
-#include "Platform/Qt/QtMainQueue.h"
 #include "Platform/Qt/SingleInstance.h"
 #include "Platform/Shell/InstanceChannel.h"
-#include "TessraBuiltins/Catalog/TessraBuiltins.h"
 #include "TessraBuiltins/MultiApp/Service/MultiAppService.h"
 #include "TessraCore/Foundation/LauncherNames.h"
-#include "TessraCore/Foundation/MainQueue.h"
-#include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "TessraCore/Foundation/PluginPaths.h"
 #include "TessraCore/Foundation/Uuid.h"
 #include "TessraLauncher/Model/LauncherModel.h"
@@ -21,6 +17,7 @@
 #include "TessraLauncher/Window/LauncherWindowController.h"
 
 #include "bench/FirstPaintProbe.h"
+#include "bench/LauncherBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,12 +40,7 @@ using namespace tessra;
 
 constexpr int kBundleCount = 200;
 
-
-void handleEventsUntil(const std::function<bool()>& condition)
-{
-    while (!condition())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
+using bench::handleEventsUntil;
 
 /// Sends `message` to the instance `identifier` from another thread and handles events
 /// until `window` has painted once.
@@ -155,13 +147,5 @@ BENCHMARK(BareWindowToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    setenv("QT_QPA_PLATFORM", display != nullptr && *display != '\0' ? "xcb" : "offscreen", 0);
-    QApplication application(argc, argv);
-    MainQueue::install(std::make_shared<QtMainQueue>());
-    TessraBuiltins::registerBundledLocalizations(PluginLocalizationStore::shared());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runLauncherBenchmarks(argc, argv);
 }

@@ -7,14 +7,35 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string_view>
 
 namespace tessra {
 namespace {
 
-constexpr std::string_view kUnknown = "未知";
 constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kSecondsPerDay = 86400;
+
+/// The getters' own texts, as the system information plug-in's Chinese table holds them.
+const std::map<std::string_view, std::string_view>& chineseFormats()
+{
+    static const std::map<std::string_view, std::string_view> formats{
+        {"value.battery.charging", "正在充电"},
+        {"value.battery.none", "未检测到电池"},
+        {"value.battery.onBattery", "使用电池"},
+        {"value.battery.remainingHours", "约 %1$d 小时 %2$d 分钟"},
+        {"value.battery.remainingMinutes", "约 %d 分钟"},
+        {"value.bootDate", "%1$d月%2$d日 %3$02d:%4$02d"},
+        {"value.diskUsage", "可用 %1$@ / 共 %2$@"},
+        {"value.osVersion.build", "%1$@（%2$@）"},
+        {"value.pixels", "%1$@ 像素（%2$@x）"},
+        {"value.unknown", "未知"},
+        {"value.uptime.days", "%1$d 天 %2$d 小时"},
+        {"value.uptime.hours", "%1$d 小时 %2$d 分钟"},
+        {"value.uptime.minutes", "%d 分钟"},
+    };
+    return formats;
+}
 
 std::string dimensions(int width, int height)
 {
@@ -23,11 +44,25 @@ std::string dimensions(int width, int height)
 
 } // namespace
 
+const SystemInfoSnapshot::Texts& SystemInfoSnapshot::chineseTexts()
+{
+    static const Texts texts = [](std::string_view key, const std::vector<SafeFormat::Argument>& arguments) {
+        const auto found = chineseFormats().find(key);
+        return found == chineseFormats().end() ? std::string(key) : SafeFormat::format(found->second, arguments);
+    };
+    return texts;
+}
+
 std::string SystemInfoSnapshot::osVersionText() const
+{
+    return osVersionText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::osVersionText(const Texts& texts) const
 {
     if (macOSBuild.empty())
         return macOSVersion;
-    return macOSVersion + "（" + macOSBuild + "）";
+    return texts("value.osVersion.build", {macOSVersion, macOSBuild});
 }
 
 std::string SystemInfoSnapshot::physicalMemoryText() const
@@ -37,63 +72,93 @@ std::string SystemInfoSnapshot::physicalMemoryText() const
 
 std::string SystemInfoSnapshot::memoryUsedText() const
 {
-    return memoryUsedBytes ? ByteCountFormatter::memory(*memoryUsedBytes) : std::string(kUnknown);
+    return memoryUsedText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::memoryUsedText(const Texts& texts) const
+{
+    return memoryUsedBytes ? ByteCountFormatter::memory(*memoryUsedBytes) : texts("value.unknown", {});
 }
 
 std::string SystemInfoSnapshot::diskUsageText() const
 {
-    return "可用 " + ByteCountFormatter::file(diskFreeBytes) + " / 共 " + ByteCountFormatter::file(diskTotalBytes);
+    return diskUsageText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::diskUsageText(const Texts& texts) const
+{
+    return texts("value.diskUsage", {ByteCountFormatter::file(diskFreeBytes), ByteCountFormatter::file(diskTotalBytes)});
 }
 
 std::string SystemInfoSnapshot::uptimeText() const
+{
+    return uptimeText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::uptimeText(const Texts& texts) const
 {
     // A negative or not-a-number uptime counts as none at all.
     const std::int64_t seconds = std::isfinite(uptimeSeconds) && uptimeSeconds > 0
         ? static_cast<std::int64_t>(std::min(uptimeSeconds, 9.0e15))
         : 0;
     if (seconds < kSecondsPerHour)
-        return std::to_string(seconds / 60) + " 分钟";
+        return texts("value.uptime.minutes", {seconds / 60});
     if (seconds < kSecondsPerDay)
-        return std::to_string(seconds / kSecondsPerHour) + " 小时 " + std::to_string(seconds % kSecondsPerHour / 60)
-            + " 分钟";
-    return std::to_string(seconds / kSecondsPerDay) + " 天 " + std::to_string(seconds % kSecondsPerDay / kSecondsPerHour)
-        + " 小时";
+        return texts("value.uptime.hours", {seconds / kSecondsPerHour, seconds % kSecondsPerHour / 60});
+    return texts("value.uptime.days", {seconds / kSecondsPerDay, seconds % kSecondsPerDay / kSecondsPerHour});
 }
 
 std::string SystemInfoSnapshot::bootDateText() const
 {
+    return bootDateText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::bootDateText(const Texts& texts) const
+{
     const std::time_t time = std::chrono::system_clock::to_time_t(bootDate);
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr)
-        return std::string(kUnknown);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d月%d日 %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-    return text;
+        return texts("value.unknown", {});
+    return texts("value.bootDate", {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min});
 }
 
 std::string SystemInfoSnapshot::batteryStatusText() const
 {
+    return batteryStatusText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::batteryStatusText(const Texts& texts) const
+{
     if (!batteryCharging)
-        return "未检测到电池";
+        return texts("value.battery.none", {});
     if (*batteryCharging)
-        return "正在充电";
+        return texts("value.battery.charging", {});
     if (!batteryTimeRemainingMinutes)
-        return "使用电池";
+        return texts("value.battery.onBattery", {});
     const int minutes = *batteryTimeRemainingMinutes;
-    std::string text = "约 ";
     if (minutes >= 60)
-        text += std::to_string(minutes / 60) + " 小时 ";
-    return text + std::to_string(minutes % 60) + " 分钟";
+        return texts("value.battery.remainingHours", {minutes / 60, minutes % 60});
+    return texts("value.battery.remainingMinutes", {minutes % 60});
 }
 
 std::string SystemInfoSnapshot::displayResolutionText() const
 {
+    return displayResolutionText(chineseTexts());
+}
+
+std::string SystemInfoSnapshot::displayResolutionText(const Texts& texts) const
+{
     if (!displayPointWidth || !displayPointHeight)
-        return std::string(kUnknown);
+        return texts("value.unknown", {});
     return dimensions(*displayPointWidth, *displayPointHeight);
 }
 
 std::optional<std::string> SystemInfoSnapshot::displayPixelsText() const
+{
+    return displayPixelsText(chineseTexts());
+}
+
+std::optional<std::string> SystemInfoSnapshot::displayPixelsText(const Texts& texts) const
 {
     if (!displayPixelWidth || !displayPixelHeight)
         return std::nullopt;
@@ -105,7 +170,7 @@ std::optional<std::string> SystemInfoSnapshot::displayPixelsText() const
         std::snprintf(text, sizeof text, "%.0f", static_cast<double>(*displayPixelWidth) / *displayPointWidth);
         scale = text;
     }
-    return dimensions(*displayPixelWidth, *displayPixelHeight) + " 像素（" + scale + "x）";
+    return texts("value.pixels", {dimensions(*displayPixelWidth, *displayPixelHeight), scale});
 }
 
 std::optional<std::string> SystemInfoSnapshot::displayRefreshText() const

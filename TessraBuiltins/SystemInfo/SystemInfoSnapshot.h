@@ -1,18 +1,30 @@
 #pragma once
 
 #include "TessraCore/Foundation/ISO8601.h"
+#include "TessraCore/Foundation/SafeFormat.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tessra {
 
 /// The machine at one moment, as the system information page shows it. Absent
 /// optionals are facts this machine does not have or did not give; the text getters
-/// turn the numbers into the page's Chinese texts.
+/// turn the numbers into the page's Chinese texts, or, given the texts of a window's
+/// language, into that language's.
 struct SystemInfoSnapshot final {
+    /// A text by its key ("value.unknown", "value.uptime.minutes" ...), filled with
+    /// `arguments`: the system information plug-in's table in the window's language.
+    using Texts = std::function<std::string(std::string_view key, const std::vector<SafeFormat::Argument>& arguments)>;
+
+    /// The Chinese texts the getters without arguments use.
+    [[nodiscard]] static const Texts& chineseTexts();
+
     std::string hostname;
     /// The hardware model identifier; "未知" when the machine does not say.
     std::string model;
@@ -52,22 +64,30 @@ struct SystemInfoSnapshot final {
 
     /// The version, with the build in full-width parentheses when there is one.
     [[nodiscard]] std::string osVersionText() const;
+    [[nodiscard]] std::string osVersionText(const Texts& texts) const;
     /// Installed memory in the memory style.
     [[nodiscard]] std::string physicalMemoryText() const;
     /// Memory in use in the memory style, "未知" when unknown.
     [[nodiscard]] std::string memoryUsedText() const;
+    [[nodiscard]] std::string memoryUsedText(const Texts& texts) const;
     /// "可用 <free> / 共 <total>", both in the file style.
     [[nodiscard]] std::string diskUsageText() const;
+    [[nodiscard]] std::string diskUsageText(const Texts& texts) const;
     /// Minutes, hours and minutes, or days and hours, by the size of the uptime.
     [[nodiscard]] std::string uptimeText() const;
+    [[nodiscard]] std::string uptimeText(const Texts& texts) const;
     /// "M月d日 HH:mm" in local time, such as "3月5日 08:07".
     [[nodiscard]] std::string bootDateText() const;
+    [[nodiscard]] std::string bootDateText(const Texts& texts) const;
     /// No battery, charging, on battery, or the time left.
     [[nodiscard]] std::string batteryStatusText() const;
+    [[nodiscard]] std::string batteryStatusText(const Texts& texts) const;
     /// "<width> × <height>" in points, "未知" without both.
     [[nodiscard]] std::string displayResolutionText() const;
+    [[nodiscard]] std::string displayResolutionText(const Texts& texts) const;
     /// The pixel size with its scale, absent when unknown or equal to the point size.
     [[nodiscard]] std::optional<std::string> displayPixelsText() const;
+    [[nodiscard]] std::optional<std::string> displayPixelsText(const Texts& texts) const;
     /// The rounded refresh rate in Hz, absent below 1 Hz or when unknown.
     [[nodiscard]] std::optional<std::string> displayRefreshText() const;
 

@@ -4,6 +4,7 @@
 #include "Platform/Desktop/DesktopEntry.h"
 #include "TessraBuiltins/Catalog/LauncherPlugin.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
+#include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Foundation/UnicodeText.h"
 #include "TessraCore/Package/PluginText.h"
 #include "TessraLauncher/Model/LauncherItemOrder.h"
@@ -57,7 +58,8 @@ LauncherItem LauncherItems::instance(const MultiAppInstance& instance)
     item.id = "instance:" + instance.id.text();
     item.name = instance.name;
     item.detail = PluginText::format("instance.detail", LauncherPlugin::pluginID,
-                                     {localizedName(instance.engine), instance.originalBundleIdentifier});
+                                     {textForWindow(std::string(localizedName(instance.engine))),
+                                      instance.originalBundleIdentifier});
     item.kind = LauncherItem::Kind::instance;
     item.appURL = instance.applicationPath.path;
     item.instanceID = instance.id;

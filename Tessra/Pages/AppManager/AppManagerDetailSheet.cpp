@@ -18,6 +18,7 @@
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
 #include "Tessra/Pages/Common/PageDates.h"
+#include "Tessra/Pages/Common/SheetLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,15 +63,9 @@ AppManagerDetailSheet::AppManagerDetailSheet(ManagedApplication app, std::option
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
     // The content has the fixed width; the sheet takes the height the content needs there.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    m_content = new QWidget(this);
-    m_content->setFixedWidth(kWidth);
-    outer->addWidget(m_content);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    const SheetLayout::Column frame = SheetLayout::fixedWidthColumn(*this, kWidth, 20, 16);
+    m_content = frame.content;
+    QVBoxLayout* column = frame.stack;
     column->addWidget(makeHeader());
     column->addWidget(makeInformation());
     column->addWidget(makeLeftovers());

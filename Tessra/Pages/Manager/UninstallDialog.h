@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "Tessra/Pages/Common/DestructiveChoiceDialog.h"
 
-class QPushButton;
+#include <QDialog>
 
 namespace tessra {
 
@@ -17,14 +17,12 @@ public:
     /// `name` is the plug-in's display name, shown as plain text.
     UninstallDialog(const QString& name, QWidget* parent = nullptr);
 
-    [[nodiscard]] QPushButton* keepDataButton() const noexcept { return m_keep; }
-    [[nodiscard]] QPushButton* purgeDataButton() const noexcept { return m_purge; }
-    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
+    [[nodiscard]] QPushButton* keepDataButton() const noexcept { return m_buttons.keep; }
+    [[nodiscard]] QPushButton* purgeDataButton() const noexcept { return m_buttons.destroy; }
+    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_buttons.cancel; }
 
 private:
-    QPushButton* const m_keep;
-    QPushButton* const m_purge;
-    QPushButton* const m_cancel;
+    const DestructiveChoiceDialog::Buttons m_buttons;
 };
 
 } // namespace tessra

@@ -6,6 +6,7 @@
 #include "InterfaceKit/TessraUICore/TessraGlassPanel.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/SheetLayout.h"
 #include "Tessra/Pages/Market/MarketText.h"
 #include "Tessra/Pages/Market/PermissionText.h"
 #include "Tessra/Pages/Market/RiskBadge.h"
@@ -32,15 +33,7 @@ PermissionSheet::PermissionSheet(TessraAppModel* model, TessraAppModel::Permissi
     setObjectName(QStringLiteral("permissionSheet"));
     setWindowModality(Qt::WindowModal);
     // The sheet is as high as its content, at a fixed width.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    auto* content = new QWidget;
-    content->setFixedWidth(kWidth);
-    outer->addWidget(content);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    stack->setSpacing(kSpacing);
+    QVBoxLayout* stack = SheetLayout::fixedWidthColumn(*this, kWidth, kMargin, kSpacing).stack;
 
     // Everything above the buttons scrolls when the sheet would outgrow its screen.
     auto* scroll = new SheetScrollArea(kWidth - 2 * kMargin, kSpacing);
@@ -82,19 +75,13 @@ void PermissionSheet::grant()
 
 QWidget* PermissionSheet::makeHeader()
 {
-    auto* header = new QWidget;
-    auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    line->addWidget(new TessraSymbolView(QStringLiteral("lock.shield"), 26, &TessraColors::orange));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     const char* title = m_request.isUpdate ? "components.permission.updateTitle" : "components.permission.installTitle";
-    texts->addWidget(MarketText::label(MarketText::host(title), TessraFonts::system(15, QFont::Bold), TessraTextTone::primary, 0, "sheetTitle"));
-    texts->addWidget(MarketText::label(QString::fromStdString(m_request.name), TessraFonts::system(TessraFonts::kBody),
-                              TessraTextTone::secondary, 2, "sheetPluginName"));
-    line->addLayout(texts, 1);
-    return header;
+    return SheetLayout::header(
+        new TessraSymbolView(QStringLiteral("lock.shield"), 26, &TessraColors::orange),
+        MarketText::label(MarketText::host(title), TessraFonts::system(15, QFont::Bold), TessraTextTone::primary, 0,
+                          "sheetTitle"),
+        MarketText::label(QString::fromStdString(m_request.name), TessraFonts::system(TessraFonts::kBody),
+                          TessraTextTone::secondary, 2, "sheetPluginName"));
 }
 
 QWidget* PermissionSheet::makeRow(const PluginPermissionDeclaration& declaration)

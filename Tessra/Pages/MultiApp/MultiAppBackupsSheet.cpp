@@ -5,6 +5,7 @@
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "InterfaceKit/TessraUICore/TessraTintPlate.h"
 #include "Platform/Qt/RunAsync.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/Common/ToggleSwitch.h"
@@ -14,7 +15,6 @@
 #include "TessraBuiltins/WindowErrorText.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -30,6 +30,9 @@ constexpr int kEmptyHeight = 120;
 constexpr int kRowSpacing = 8;
 constexpr int kRowInset = 10;
 constexpr int kBottomHeight = 20;
+// A backup's row: the primary colour at 3.5 % behind it, rounded.
+constexpr qreal kRowTint = 0.035;
+constexpr qreal kRowRadius = 8;
 
 TessraText* makeColoredLine(const QColor& color, const char* name)
 {
@@ -37,22 +40,6 @@ TessraText* makeColoredLine(const QColor& color, const char* name)
     line->setColor(color);
     return line;
 }
-
-/// A backup's row: the primary colour at 3.5 % behind it, rounded.
-class BackupRowBackground final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(TessraColors::withOpacity(TessraColors::primaryText(TessraAppearance::shared().scheme()), 0.035));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
 
 } // namespace
 
@@ -278,7 +265,7 @@ QWidget* MultiAppBackupsSheet::makeControls()
 
 QWidget* MultiAppBackupsSheet::makeRow(const MultiAppBackupRecord& record)
 {
-    auto* row = new BackupRowBackground;
+    auto* row = new TessraTintPlate(kRowTint, kRowRadius);
     row->setObjectName(QStringLiteral("multiApp.backups.row"));
     row->setProperty("backupID", QString::fromStdString(record.id.text()));
     auto* line = new QHBoxLayout(row);

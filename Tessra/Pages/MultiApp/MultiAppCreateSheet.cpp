@@ -16,6 +16,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Platform/Qt/RunAsync.h"
 #include "Tessra/Pages/Common/PageFonts.h"
+#include "Tessra/Pages/Common/SheetLayout.h"
 #include "Tessra/Pages/MultiApp/MultiAppIconCache.h"
 #include "Tessra/Pages/MultiApp/MultiAppRowParts.h"
 #include "Tessra/Pages/MultiApp/MultiAppText.h"
@@ -91,15 +92,7 @@ MultiAppCreateSheet::MultiAppCreateSheet(MultiAppApplication application, std::s
 {
     setObjectName(QStringLiteral("multiApp.createSheet"));
     setWindowModality(Qt::WindowModal);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    auto* content = new QWidget;
-    content->setFixedWidth(kWidth);
-    outer->addWidget(content);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(kInset, kInset, kInset, kInset);
-    stack->setSpacing(kBlockSpacing);
+    QVBoxLayout* stack = SheetLayout::fixedWidthColumn(*this, kWidth, kInset, kBlockSpacing).stack;
     stack->addWidget(makeHeader());
     stack->addWidget(makeSettings());
     stack->addWidget(makeIdentityCallout());
@@ -272,23 +265,16 @@ void MultiAppCreateSheet::startSigningPlan()
 
 QWidget* MultiAppCreateSheet::makeHeader()
 {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     m_headerIcon = makeIconLabel(kHeaderIconSide, "multiApp.create.headerIcon");
-    row->addWidget(m_headerIcon);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(MultiAppRowParts::text(MultiAppText::string("create.title"), TessraFonts::system(15, QFont::Bold),
-                              TessraTextTone::primary, "multiApp.create.title"));
     const QString subtitle = MultiAppText::plain(m_application.name) + QStringLiteral(" · ") +
                              MultiAppText::plain(m_application.bundleIdentifier);
     auto* subtitleText = MultiAppRowParts::text(subtitle, TessraFonts::callout(), TessraTextTone::secondary, "multiApp.create.subtitle");
     subtitleText->setMaximumLines(1);
-    texts->addWidget(subtitleText);
-    row->addLayout(texts, 1);
-    return header;
+    return SheetLayout::header(m_headerIcon,
+                               MultiAppRowParts::text(MultiAppText::string("create.title"),
+                                                      TessraFonts::system(15, QFont::Bold), TessraTextTone::primary,
+                                                      "multiApp.create.title"),
+                               subtitleText);
 }
 
 QWidget* MultiAppCreateSheet::makeSettings()
@@ -505,7 +491,7 @@ void MultiAppCreateSheet::refreshWarnings()
     }
     const auto shown = std::min<std::size_t>(warnings.size(), kShownWarnings);
     for (std::size_t index = 0; index < shown; ++index)
-        m_warningLines->addWidget(MultiAppRowParts::text(QStringLiteral("· ") + MultiAppText::plain(warnings[index]),
+        m_warningLines->addWidget(MultiAppRowParts::text(QStringLiteral("· ") + MultiAppText::serviceText(warnings[index]),
                                            TessraFonts::caption(), TessraTextTone::secondary,
                                            "multiApp.create.warning"));
     m_warnings->setVisible(!warnings.empty());

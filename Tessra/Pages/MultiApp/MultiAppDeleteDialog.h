@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Tessra/Pages/Common/DestructiveChoiceDialog.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppInstance.h"
 
 #include <QDialog>
-
-class QPushButton;
 
 namespace tessra {
 
@@ -19,14 +18,12 @@ class MultiAppDeleteDialog final : public QDialog {
 public:
     MultiAppDeleteDialog(MultiAppView& page, MultiAppInstance instance, QWidget* parent = nullptr);
 
-    [[nodiscard]] QPushButton* keepDataButton() const noexcept { return m_keep; }
-    [[nodiscard]] QPushButton* deleteFilesButton() const noexcept { return m_purge; }
-    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_cancel; }
+    [[nodiscard]] QPushButton* keepDataButton() const noexcept { return m_buttons.keep; }
+    [[nodiscard]] QPushButton* deleteFilesButton() const noexcept { return m_buttons.destroy; }
+    [[nodiscard]] QPushButton* cancelButton() const noexcept { return m_buttons.cancel; }
 
 private:
-    QPushButton* const m_keep;
-    QPushButton* const m_purge;
-    QPushButton* const m_cancel;
+    const DestructiveChoiceDialog::Buttons m_buttons;
 };
 
 } // namespace tessra

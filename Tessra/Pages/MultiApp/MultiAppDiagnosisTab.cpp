@@ -34,11 +34,6 @@ constexpr int kIconSide = 64;
 
 using MultiAppRowParts::pill;
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 TessraText* makeText(const QString& text, const QFont& font, TessraTextTone tone, const char* name, QWidget* parent)
 {
     auto* label = new TessraText(text, parent);
@@ -51,7 +46,7 @@ TessraText* makeText(const QString& text, const QFont& font, TessraTextTone tone
 /// "· " and the text, as warnings and notes are written.
 TessraText* bullet(const std::string& text, int size, const char* name, QWidget* parent)
 {
-    return makeText(QStringLiteral("\u00B7 ") + MultiAppText::plain(text), TessraFonts::system(size),
+    return makeText(QStringLiteral("\u00B7 ") + MultiAppText::serviceText(text), TessraFonts::system(size),
                     TessraTextTone::secondary, name, parent);
 }
 
@@ -106,8 +101,9 @@ QWidget* MultiAppDiagnosisTab::makeReport(const MultiAppInspection& inspection)
     card->setObjectName(QStringLiteral("multiApp.diagnosis.report"));
     card->body()->setSpacing(kReportSpacing);
     card->body()->addWidget(makeHeader(inspection, card));
-    card->body()->addWidget(makeText(fromView(verdict(inspection.compatibility.grade)), TessraFonts::callout(),
-                                     TessraTextTone::secondary, "multiApp.diagnosis.verdict", card));
+    const std::string verdictKey = "grade." + std::string(rawValue(inspection.compatibility.grade)) + ".verdict";
+    card->body()->addWidget(makeText(MultiAppText::string(verdictKey), TessraFonts::callout(), TessraTextTone::secondary,
+                                     "multiApp.diagnosis.verdict", card));
     card->body()->addWidget(makeChecks(inspection, card));
     if (!inspection.compatibility.warnings.empty())
         card->body()->addWidget(makeWarnings(inspection, card));
@@ -137,12 +133,13 @@ QWidget* MultiAppDiagnosisTab::makeHeader(const MultiAppInspection& inspection, 
     pills->setSpacing(kLineSpacing);
     const MultiAppCompatibilityReport& report = inspection.compatibility;
     pills->addWidget(MultiAppRowParts::compatibilityBadge(report.grade, header));
-    pills->addWidget(pill(MultiAppText::format("badge.recommended", {localizedName(report.recommendedEngine)}),
+    pills->addWidget(pill(MultiAppText::format("badge.recommended",
+                                               {MultiAppRowParts::engineName(report.recommendedEngine).toStdString()}),
                           TessraColors::accent(), "multiApp.diagnosis.recommended", header));
     pills->addWidget(pill(MultiAppText::format("badge.risk", {rawValue(report.riskLevel)}),
                           TessraColors::orange(scheme), "multiApp.diagnosis.risk", header));
-    pills->addWidget(pill(MultiAppText::plain(inspection.isolationPreview.levelName()), TessraColors::teal(scheme),
-                          "multiApp.diagnosis.level", header));
+    pills->addWidget(pill(MultiAppRowParts::isolationLevelName(inspection.isolationPreview.level),
+                          TessraColors::teal(scheme), "multiApp.diagnosis.level", header));
     pills->addStretch(1);
     texts->addLayout(pills);
     row->addLayout(texts, 1);
@@ -174,11 +171,11 @@ QWidget* MultiAppDiagnosisTab::makeChecks(const MultiAppInspection& inspection, 
                                                          : QStringLiteral("exclamationmark.triangle.fill"),
                                             14, check.passed ? &TessraColors::green : &TessraColors::orange, callout),
                        0, Qt::AlignTop);
-        auto* name = makeText(MultiAppText::plain(check.name), TessraFonts::system(12, QFont::Medium),
+        auto* name = makeText(MultiAppText::serviceText(check.name), TessraFonts::system(12, QFont::Medium),
                               TessraTextTone::primary, "multiApp.diagnosis.checkName", callout);
         name->setFixedWidth(kNameColumn);
         row->addWidget(name, 0, Qt::AlignTop);
-        row->addWidget(makeText(MultiAppText::plain(check.detail), TessraFonts::system(12), TessraTextTone::secondary,
+        row->addWidget(makeText(MultiAppText::serviceText(check.detail), TessraFonts::system(12), TessraTextTone::secondary,
                                 "multiApp.diagnosis.checkDetail", callout),
                        1, Qt::AlignTop);
         column->addLayout(row);
@@ -209,17 +206,17 @@ QWidget* MultiAppDiagnosisTab::makeIsolation(const MultiAppInspection& inspectio
     QVBoxLayout* column = calloutColumn(callout);
     column->addWidget(makeText(MultiAppText::string("section.isolationPreview"), TessraFonts::system(12, QFont::DemiBold),
                                TessraTextTone::primary, "multiApp.diagnosis.isolationTitle", callout));
-    column->addWidget(makeText(MultiAppText::plain(inspection.isolationPreview.levelName()),
+    column->addWidget(makeText(MultiAppRowParts::isolationLevelName(inspection.isolationPreview.level),
                                TessraFonts::system(13, QFont::Medium), TessraTextTone::primary,
                                "multiApp.diagnosis.levelName", callout));
     for (const MultiAppIsolationCheck& check : inspection.isolationPreview.checks) {
         auto* row = new QHBoxLayout;
         row->setSpacing(kRowSpacing);
-        auto* category = makeText(MultiAppText::plain(check.category), TessraFonts::system(12), TessraTextTone::primary,
+        auto* category = makeText(MultiAppText::serviceText(check.category), TessraFonts::system(12), TessraTextTone::primary,
                                   "multiApp.diagnosis.category", callout);
         category->setFixedWidth(kNameColumn);
         row->addWidget(category);
-        auto* status = makeText(MultiAppText::plain(check.status), TessraFonts::system(12, QFont::Medium),
+        auto* status = makeText(MultiAppText::serviceText(check.status), TessraFonts::system(12, QFont::Medium),
                                 TessraTextTone::secondary, "multiApp.diagnosis.status", callout);
         if (check.sharedAcrossInstances)
             status->setColor(TessraColors::orange(scheme));

@@ -95,8 +95,14 @@ QWidget* pathLabel(const std::filesystem::path& path, QWidget* parent)
 
 QString engineName(MultiAppEngine engine)
 {
-    const std::string_view name = localizedName(engine);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return MultiAppText::string("engine." + std::string(rawValue(engine)) + ".name");
+}
+
+QString isolationLevelName(int level)
+{
+    if (level < 0 || level > 4)
+        return MultiAppText::string("isolation.level.unknown");
+    return MultiAppText::string("isolation.level." + std::to_string(level));
 }
 
 TessraText* line(const QString& text, const QFont& font, const char* name, QWidget* parent)

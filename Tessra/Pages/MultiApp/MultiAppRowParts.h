@@ -46,8 +46,10 @@ inline constexpr int kRowIconSide = 64;
 [[nodiscard]] TessraText* text(const QString& text, const QFont& font, TessraTextTone tone, const char* name);
 /// A path from the store at 10 monospaced, tertiary, on one line cut in the middle.
 [[nodiscard]] QWidget* pathLabel(const std::filesystem::path& path, QWidget* parent);
-/// The engine's name as the records give it.
+/// The engine's name in the page's language.
 [[nodiscard]] QString engineName(MultiAppEngine engine);
+/// An isolation level's name ("L2 ...") in the page's language.
+[[nodiscard]] QString isolationLevelName(int level);
 /// A one-line plain-text label of text from the store.
 [[nodiscard]] TessraText* line(const QString& text, const QFont& font, const char* name, QWidget* parent);
 

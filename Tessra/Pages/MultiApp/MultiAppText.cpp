@@ -2,6 +2,7 @@
 
 #include "TessraBuiltins/Catalog/MultiAppPlugin.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppDate.h"
+#include "TessraBuiltins/WindowErrorText.h"
 #include "TessraCore/Foundation/Localization.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 #include "TessraCore/Package/PluginText.h"
@@ -28,6 +29,11 @@ QString format(std::string_view key, const std::vector<SafeFormat::Argument>& ar
 QString plain(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+QString serviceText(const std::string& text)
+{
+    return QString::fromStdString(textForWindow(text));
 }
 
 QString date(const MultiAppDate& date)

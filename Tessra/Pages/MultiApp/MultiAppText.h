@@ -22,6 +22,9 @@ namespace MultiAppText {
 [[nodiscard]] QString format(std::string_view key, const std::vector<SafeFormat::Argument>& arguments);
 /// UTF-8 text from the store (a name, an identifier, a path), unchanged; shown as plain text.
 [[nodiscard]] QString plain(const std::string& text);
+/// A Chinese text the multi-app service made (an update's reason, an analysis's check or
+/// warning) in the windows' language; a text the host tables do not know stays as it is.
+[[nodiscard]] QString serviceText(const std::string& text);
 /// `date` as an abbreviated date and a shortened time in the language of the page's
 /// texts, in the local time zone: "2026年12月29日 19:31", "Dec 29, 2026, 7:31 PM".
 [[nodiscard]] QString date(const MultiAppDate& date);

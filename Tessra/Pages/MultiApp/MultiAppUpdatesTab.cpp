@@ -163,7 +163,7 @@ QWidget* MultiAppUpdatesTab::makeRow(const MultiAppUpdateDetection& detection)
         reasonLine->setSpacing(4);
         reasonLine->addWidget(new TessraSymbolView(QStringLiteral("exclamationmark.circle"), TessraFonts::kCaption,
                                                    &TessraColors::secondaryText, reasonRow));
-        auto* label = line(MultiAppText::plain(reason), TessraFonts::caption(), "multiApp.updates.reason", reasonRow);
+        auto* label = line(MultiAppText::serviceText(reason), TessraFonts::caption(), "multiApp.updates.reason", reasonRow);
         label->setTone(TessraTextTone::secondary);
         reasonLine->addWidget(label, 1);
         card->body()->addWidget(reasonRow);

@@ -1,13 +1,13 @@
 #include "Tessra/Pages/StorageCleaner/LargeFilesSheet.h"
 
 #include "InterfaceKit/TessraUI/TessraToastCenter.h"
-#include "InterfaceKit/TessraUICore/TessraAppearance.h"
 #include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraLinkButton.h"
 #include "InterfaceKit/TessraUICore/TessraPlainSymbolButton.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "InterfaceKit/TessraUICore/TessraTintPlate.h"
 #include "Platform/Qt/RunAsync.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/ElidedLabel.h"
@@ -16,7 +16,6 @@
 #include "TessraBuiltins/WindowErrorText.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -26,6 +25,10 @@
 
 namespace tessra {
 namespace {
+
+// A row's background: the primary colour at 4 % on rounded corners.
+constexpr qreal kRowTint = 0.04;
+constexpr qreal kRowRadius = 8;
 
 /// A name or path from the disk on one line: control characters (a line break in a file
 /// name) show as U+FFFD, so the row never wraps or breaks its layout.
@@ -38,22 +41,6 @@ QString oneLine(const std::string& text)
     }
     return shown;
 }
-
-/// A row's background: the primary colour at 4 % on rounded corners.
-class RowBackground final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(TessraColors::withOpacity(TessraColors::primaryText(TessraAppearance::shared().scheme()), 0.04));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
 
 } // namespace
 
@@ -123,7 +110,7 @@ void LargeFilesSheet::showItems()
 
 QWidget* LargeFilesSheet::makeRow(const LargeFile& file, QWidget* parent)
 {
-    auto* row = new RowBackground(parent);
+    auto* row = new TessraTintPlate(kRowTint, kRowRadius, parent);
     row->setObjectName(QStringLiteral("largeFileRow"));
     row->setProperty("path", QString::fromStdString(file.path));
     auto* line = new QHBoxLayout(row);

@@ -174,13 +174,14 @@ QString orNotConnected(const std::optional<std::string>& value)
 
 std::vector<Group> groups(const SystemInfoSnapshot& snapshot)
 {
+    const SystemInfoSnapshot::Texts& values = SystemInfoText::snapshotTexts();
     std::vector<Row> display;
     if (!snapshot.displayPointWidth) {
         display.push_back(row("row.display", SystemInfoText::string("value.notDetected")));
     } else {
         display.push_back(row("row.displayCount", SystemInfoText::format("value.units", {snapshot.displayCount.value_or(1)})));
-        display.push_back(row("row.resolution", text(snapshot.displayResolutionText())));
-        if (const auto pixels = snapshot.displayPixelsText())
+        display.push_back(row("row.resolution", text(snapshot.displayResolutionText(values))));
+        if (const auto pixels = snapshot.displayPixelsText(values))
             display.push_back(row("row.pixels", text(*pixels)));
         if (const auto refresh = snapshot.displayRefreshText())
             display.push_back(row("row.refreshRate", text(*refresh)));
@@ -193,11 +194,11 @@ std::vector<Group> groups(const SystemInfoSnapshot& snapshot)
     return {
         {"group.system", "gearshape.2", TessraColors::indigo(colours),
          {row("row.system", snapshot.macOSName.empty() ? QStringLiteral("macOS") : text(snapshot.macOSName)),
-          row("row.version", text(snapshot.osVersionText())), row("row.kernel", text(snapshot.kernelVersion))}},
+          row("row.version", text(snapshot.osVersionText(values))), row("row.kernel", text(snapshot.kernelVersion))}},
         // The architecture by its own name: a maker's name would guess at this machine.
         {"group.device", "desktopcomputer", TessraColors::blue(colours),
          {row("row.architecture", text(snapshot.architecture)), row("row.hostname", text(snapshot.hostname)),
-          row("row.bootTime", text(snapshot.bootDateText()))}},
+          row("row.bootTime", text(snapshot.bootDateText(values)))}},
         {"group.network", "network", TessraColors::green(colours), std::move(network)},
         {"group.display", "display", TessraColors::teal(colours), std::move(display)},
     };
@@ -302,6 +303,7 @@ QWidget* overview(const SystemInfoSnapshot& snapshot, const std::function<void()
 {
     TessraGlassPanel* panel = card(parent, 18);
     panel->setObjectName(QStringLiteral("systemInfo.overview"));
+    const SystemInfoSnapshot::Texts& values = SystemInfoText::snapshotTexts();
     auto* row = new QHBoxLayout;
     row->setSpacing(18);
     const TessraColorScheme colours = scheme();
@@ -318,7 +320,7 @@ QWidget* overview(const SystemInfoSnapshot& snapshot, const std::function<void()
     };
     addTile("overview.storage",
             {QStringLiteral("internaldrive"), TessraColors::orange(colours), SystemInfoText::string("overview.storage"),
-             percentText(SystemInfoFigures::storagePercent(snapshot)), text(snapshot.diskUsageText()),
+             percentText(SystemInfoFigures::storagePercent(snapshot)), text(snapshot.diskUsageText(values)),
              SystemInfoFigures::storageFraction(snapshot), openStorageCleaner,
              SystemInfoText::string("overview.storage.help")});
     addDivider();
@@ -326,20 +328,20 @@ QWidget* overview(const SystemInfoSnapshot& snapshot, const std::function<void()
     addTile("overview.memory",
             {QStringLiteral("memorychip"), TessraColors::purple(colours), SystemInfoText::string("overview.memory"),
              memory ? percentText(*memory) : SystemInfoText::string("value.unknown"),
-             text(snapshot.memoryUsedText() + " / " + snapshot.physicalMemoryText()),
+             text(snapshot.memoryUsedText(values) + " / " + snapshot.physicalMemoryText()),
              SystemInfoFigures::memoryFraction(snapshot), {}, {}});
     addDivider();
     addTile("overview.uptime",
             {QStringLiteral("clock"), TessraColors::teal(colours), SystemInfoText::string("overview.uptime"),
-             text(snapshot.uptimeText()), SystemInfoText::format("overview.uptime.detail", {snapshot.bootDateText()}),
-             std::nullopt, {}, {}});
+             text(snapshot.uptimeText(values)),
+             SystemInfoText::format("overview.uptime.detail", {snapshot.bootDateText(values)}), std::nullopt, {}, {}});
     if (snapshot.batteryPercent) {
         const int percent = *snapshot.batteryPercent;
         addDivider();
         addTile("overview.battery",
                 {text(SystemInfoFigures::batterySymbol(percent, snapshot.batteryCharging)), TessraColors::green(colours),
-                 SystemInfoText::string("overview.battery"), percentText(percent), text(snapshot.batteryStatusText()),
-                 percent / 100.0, {}, {}});
+                 SystemInfoText::string("overview.battery"), percentText(percent),
+                 text(snapshot.batteryStatusText(values)), percent / 100.0, {}, {}});
     }
     panel->body()->addLayout(row);
     return panel;

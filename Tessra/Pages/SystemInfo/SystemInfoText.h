@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TessraBuiltins/Catalog/SystemInfoPlugin.h"
+#include "TessraBuiltins/SystemInfo/SystemInfoSnapshot.h"
 #include "TessraCore/Package/PluginText.h"
 
 #include <QString>
@@ -19,6 +20,16 @@ namespace tessra::SystemInfoText {
 [[nodiscard]] inline QString format(std::string_view key, const std::vector<SafeFormat::Argument>& arguments)
 {
     return QString::fromStdString(PluginText::format(key, SystemInfoPlugin::pluginID, arguments));
+}
+
+/// The snapshot's value texts from the same table, so they come in the page's language.
+[[nodiscard]] inline const SystemInfoSnapshot::Texts& snapshotTexts()
+{
+    static const SystemInfoSnapshot::Texts texts = [](std::string_view key,
+                                                      const std::vector<SafeFormat::Argument>& arguments) {
+        return PluginText::format(key, SystemInfoPlugin::pluginID, arguments);
+    };
+    return texts;
 }
 
 } // namespace tessra::SystemInfoText

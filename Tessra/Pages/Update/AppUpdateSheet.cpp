@@ -7,6 +7,7 @@
 #include "InterfaceKit/TessraUICore/TessraProgressSpinner.h"
 #include "InterfaceKit/TessraUICore/TessraSymbolView.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "InterfaceKit/TessraUICore/TessraTintPlate.h"
 #include "Tessra/Model/TessraAppModel.h"
 #include "Tessra/Pages/Common/ByteCountText.h"
 #include "Tessra/Pages/Common/PageFonts.h"
@@ -18,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,22 +37,8 @@ constexpr int kMargin = 24;
 constexpr int kNotesHeight = 150;
 constexpr int kMinimumInstallWidth = 96;
 constexpr int kProgressSteps = 1000;
-
-/// The notes' plate: a faint rounded rectangle behind the scrolling text.
-class NotesPlate final : public QWidget {
-public:
-    explicit NotesPlate(QWidget* parent) : QWidget(parent) { TessraAppearance::repaintOnChange(this); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(TessraColors::withOpacity(TessraColors::primaryText(TessraAppearance::shared().scheme()), 0.04));
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-};
+constexpr qreal kNotesTint = 0.04;
+constexpr qreal kNotesRadius = 10;
 
 TessraText* makeText(const QFont& font, TessraTextTone tone, const char* name, QWidget* parent)
 {
@@ -146,7 +132,8 @@ QWidget* AppUpdateSheet::makeRelease()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    auto* plate = new NotesPlate(m_release);
+    // The notes' plate: a faint rounded rectangle behind the scrolling text.
+    auto* plate = new TessraTintPlate(kNotesTint, kNotesRadius, m_release);
     plate->setFixedHeight(kNotesHeight);
     auto* plateLayout = new QVBoxLayout(plate);
     plateLayout->setContentsMargins(0, 0, 0, 0);

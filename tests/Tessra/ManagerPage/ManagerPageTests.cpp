@@ -13,7 +13,10 @@
 #include "Tessra/Pages/Manager/UninstallDialog.h"
 #include "TessraCore/Foundation/L10n.h"
 #include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Package/ZipArchive.h"
 
+#include "tests/Support/ChineseText.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Tessra/PageTestSupport/HeldFakeModel.h"
 #include "tests/Tessra/PageTestSupport/PageSeeds.h"
 
@@ -444,6 +447,40 @@ TEST_F(ManagerPageTest, AFailedActionShowsTheModelsErrorAndTheCardKeepsItsState)
     EXPECT_NE(toastText().find("the disk is full"), std::string::npos) << toastText();
     EXPECT_EQ(model->toasts().toast()->style, TessraToast::Style::error);
     EXPECT_TRUE(cardOf(page, kNotes).enableSwitch()->isChecked());
+}
+
+TEST_F(ManagerPageTest, AnUpdatesPackageRefusalReadsInTheWindowsLanguage)
+{
+    const auto refusal = [](std::vector<ZipEntry> entries) {
+        try {
+            ZipArchive::validate(entries);
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    };
+    ZipEntry escaping;
+    escaping.name = "../escape";
+    const struct {
+        std::exception_ptr error;
+        const char* english;
+    } cases[] = {
+        {refusal({}), "Plug-in package rejected: The plug-in package is empty"},
+        {refusal({escaping}), "Invalid plug-in manifest: ZIP entry contains an illegal path component: ../escape"},
+    };
+    const ScopedEnvironmentVariable english("LANGUAGE", std::string("en"));
+    ManagerPage& page = openPage();
+    int attempts = 0;
+    for (const auto& c : cases) {
+        ASSERT_NE(c.error, nullptr);
+        probe->fail("updateFromRepository", c.error);
+        choose(cardOf(page, kNotes), "checkUpdateAction");
+        ASSERT_TRUE(handleEventsUntil([&] { return calls("updateFromRepository") == attempts + 1; }));
+        ++attempts;
+        ASSERT_TRUE(settles());
+        EXPECT_EQ(toastText(), c.english);
+        EXPECT_FALSE(holdsChinese(toastText())) << toastText();
+    }
 }
 
 TEST_F(ManagerPageTest, NamesVersionsAndErrorsFromOutsideShowAsPlainText)

@@ -343,13 +343,15 @@ TEST_F(MultiAppInstances, TheEmptyTabLeadsToTheLibraryAndScreenshots)
     signedFailed.signing->identity = "Tessra Test Identity";
     signedFailed.updateState = MultiAppInstanceUpdateState::updateAvailable;
     store().store().saveInstances({legacy, signedFailed});
-    inEachLanguage([&](const std::string&) {
+    inEachLanguage([&](const std::string& language) {
         destroyWindows();
         MultiAppView& shown = showPage();
         ASSERT_TRUE(settle(shown));
         shown.setSelectedTab(Tab::instances);
         ASSERT_TRUE(settle(shown));
         ASSERT_NE(row(shown, "Foo 2"), nullptr);
+        if (language == "en")
+            EXPECT_EQ(chineseTexts(shown, {QStringLiteral("multiApp.engine")}), std::vector<std::string>{});
         shown.toasts().dismiss();
         QTest::qWait(300);
         saveScreenshot(*shown.window(), "multiapp-instances");

@@ -11,6 +11,7 @@
 #include "TessraCore/Host/BuiltinPluginDescriptor.h"
 #include "TessraCore/Host/TessraServices.h"
 
+#include "tests/Support/ChineseText.h"
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,24 @@ inline std::vector<std::string> pills(const QWidget& root)
     for (const StatusPill* pill : root.findChildren<StatusPill*>())
         result.push_back(pill->label()->fullText().toStdString());
     return result;
+}
+
+/// The texts below `root` of the labels and pills named in `names` that hold Chinese, each
+/// after its name: none belong in an English window.
+inline std::vector<std::string> chineseTexts(const QWidget& root, const std::vector<QString>& names)
+{
+    std::vector<std::string> found;
+    const auto check = [&](const QString& name, const QString& text) {
+        if (holdsChinese(text.toStdString()))
+            found.push_back(name.toStdString() + ": " + text.toStdString());
+    };
+    for (const QString& name : names) {
+        for (const TessraText* label : root.findChildren<TessraText*>(name))
+            check(name, label->fullText());
+        for (const StatusPill* pill : root.findChildren<StatusPill*>(name))
+            check(name, pill->label()->fullText());
+    }
+    return found;
 }
 
 inline bool contains(const std::vector<std::string>& list, const std::string& value)

@@ -367,6 +367,12 @@ TEST_F(MultiAppSheets, ScreenshotsOfTheCreateSheet)
         MultiAppView& page = show();
         MultiAppCreateSheet& sheet = openCreate();
         QTest::qWait(100);
+        // The engines' names fit their picker inside the settings card in either language.
+        auto* picker = sheet.findChild<QWidget*>(QStringLiteral("multiApp.create.engine"));
+        auto* card = sheet.findChild<QWidget*>(QStringLiteral("multiApp.create.settings"));
+        ASSERT_NE(picker, nullptr);
+        ASSERT_NE(card, nullptr);
+        EXPECT_LE(picker->mapTo(card, QPoint(picker->width(), 0)).x(), card->width());
         EXPECT_FALSE(QImage(saveScreenshot(sheet, "multiapp-create-sheet")).isNull());
         sheet.reject();
         destroyWindows();

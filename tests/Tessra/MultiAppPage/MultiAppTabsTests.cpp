@@ -104,15 +104,16 @@ protected:
             if (!application.name.starts_with("No"))
                 report.supportedEngines = {MultiAppEngine::clone, MultiAppEngine::isolated};
             report.riskLevel = MultiAppRiskLevel::r7;
-            report.checks = {{"签名", true, "签名有效：" + application.name}, {"沙盒", false, "应用启用了沙盒"}};
-            report.warnings = {"请先退出原应用：" + application.name};
+            // The analyser's own wording, so an English window can show it in English.
+            report.checks = {{"代码签名", true, "valid，Team ID：" + application.name}, {"App Sandbox", false, "已启用"}};
+            report.warnings = {"应用启用了 App Sandbox，数据保存在系统容器中。"};
             return report;
         };
         functions.preview = [](const MultiAppApplication&, const MultiAppCompatibilityReport&) {
             MultiAppIsolationReport preview;
             preview.level = 9;
-            preview.checks = {{"偏好设置", "/tmp/p", true, true, "共享", ""}, {"缓存", "/tmp/c", true, false, "独立", ""}};
-            preview.notes = {"实例之间共享钥匙串"};
+            preview.checks = {{"偏好设置", "/tmp/p", true, true, "共享", ""}, {"缓存", "/tmp/c", true, false, "隔离", ""}};
+            preview.notes = {"预览基于推荐引擎 应用克隆，实例尚未创建。"};
             return preview;
         };
         functions.inspect = [](const FileUrl&, bool) { return std::optional<MultiAppApplication>(); };
@@ -365,10 +366,12 @@ TEST_F(MultiAppTabs, DiagnoseWithoutGrantsShowsTheReportAndASecondReplacesIt)
     EXPECT_TRUE(contains(pills(*report), MultiAppText::format("badge.recommended", {"应用克隆"}).toStdString()));
     EXPECT_TRUE(contains(pills(*report), "未知隔离等级"));
     EXPECT_EQ(texts(*report, "multiApp.diagnosis.checkDetail"),
-              (std::vector<std::string>{"签名有效：Foo", "应用启用了沙盒"}));
-    EXPECT_EQ(texts(*report, "multiApp.diagnosis.warning"), std::vector<std::string>{"\u00B7 请先退出原应用：Foo"});
-    EXPECT_EQ(texts(*report, "multiApp.diagnosis.note"), std::vector<std::string>{"\u00B7 实例之间共享钥匙串"});
-    EXPECT_EQ(texts(*report, "multiApp.diagnosis.status"), (std::vector<std::string>{"共享", "独立"}));
+              (std::vector<std::string>{"valid，Team ID：Foo", "已启用"}));
+    EXPECT_EQ(texts(*report, "multiApp.diagnosis.warning"),
+              std::vector<std::string>{"\u00B7 应用启用了 App Sandbox，数据保存在系统容器中。"});
+    EXPECT_EQ(texts(*report, "multiApp.diagnosis.note"),
+              std::vector<std::string>{"\u00B7 预览基于推荐引擎 应用克隆，实例尚未创建。"});
+    EXPECT_EQ(texts(*report, "multiApp.diagnosis.status"), (std::vector<std::string>{"共享", "隔离"}));
     click(child<TessraGlassButton>(*report, QStringLiteral("multiApp.diagnosis.createInstance")));
     EXPECT_EQ(toastText(view), plugin("error.permissionRequired")) << "never disabled, still gated";
     view.toasts().dismiss();
@@ -393,17 +396,28 @@ TEST_F(MultiAppTabs, ScreenshotsOfTheLibraryAndTheDiagnosis)
     MultiAppApplication sandboxed = app("Sandboxed", "com.example.sandboxed");
     sandboxed.isSandboxed = true;
     sandboxed.structure.helpers = {"Sandboxed Helper.app"};
-    inEachLanguage([&](const std::string&) {
+    // The labels made from the records' values, which an English window shows in English.
+    std::vector<QString> recordLabels{QStringLiteral("multiApp.engine")};
+    for (const char* name : {"recommended", "level", "levelName", "verdict", "checkName", "checkDetail", "warning",
+                             "category", "status", "note"})
+        recordLabels.push_back(QStringLiteral("multiApp.diagnosis.") + QString::fromLatin1(name));
+    inEachLanguage([&](const std::string& language) {
         destroyWindows();
         model.reset();
         MultiAppView& view = showWith({app("Foo", "com.example.foo"), sandboxed, app("No Engine", "com.example.none")},
                                       {"applications.inspect", "applications.modify-copy", "process.execute"});
         view.toasts().dismiss();
         QTest::qWait(300);
+        if (language == "en")
+            EXPECT_EQ(chineseTexts(view, recordLabels), std::vector<std::string>{});
         saveScreenshot(*view.window(), "multiapp-library");
         view.diagnose(view.applications().front());
         ASSERT_TRUE(handleEventsUntil([&] { return view.selectedTab() == Tab::diagnosis; }));
         QTest::qWait(300);
+        if (language == "en") {
+            EXPECT_NE(view.findChild<StatusPill*>(QStringLiteral("multiApp.diagnosis.level")), nullptr);
+            EXPECT_EQ(chineseTexts(view, recordLabels), std::vector<std::string>{});
+        }
         saveScreenshot(*view.window(), "multiapp-diagnosis");
     });
 }

@@ -286,10 +286,12 @@ TEST_F(MultiAppUpdates, Screenshots)
 {
     prepare({"Foo 2", "Foo 3"});
     bumpVersion();
-    inEachLanguage([this](const std::string&) {
+    inEachLanguage([this](const std::string& language) {
         MultiAppView& view = showUpdates();
         ASSERT_TRUE(handleEventsUntil([&] { return view.detections().size() == 1; }));
         ASSERT_NE(row(view), nullptr);
+        if (language == "en")
+            EXPECT_EQ(chineseTexts(view, {QStringLiteral("multiApp.updates.reason")}), std::vector<std::string>{});
         view.toasts().dismiss();
         EXPECT_FALSE(QImage(saveScreenshot(*view.window(), "multiapp-updates")).isNull());
         destroyWindows();

@@ -12,7 +12,9 @@
 #include "TessraBuiltins/SystemInfo/SystemInfoCollector.h"
 #include "TessraCore/Foundation/PluginLocalizationStore.h"
 
+#include "tests/Support/ChineseText.h"
 #include "tests/Support/ImageFixture.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Tessra/WindowSupport/ToolPageFrame.h"
 #include "tests/Tessra/WindowSupport/WindowHarness.h"
 
@@ -374,6 +376,73 @@ TEST_F(SystemInfoPageTest, TheToolPagesSystemPageShowsThisMachine)
     EXPECT_EQ(rowValue("row.hostname"), QString::fromLocal8Bit(name));
     QTest::mouseClick(tile("overview.storage"), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(SystemInfoPageTest, EnglishWindowsShowTheSnapshotsValuesInEnglishAndChineseOnesTheGettersTexts)
+{
+    SystemInfoSnapshot snapshot = fullSnapshot();
+    snapshot.macOSBuild = "bookworm";
+    snapshot.uptimeSeconds = 3 * 3600 + 25 * 60;
+    snapshot.batteryTimeRemainingMinutes = 95;
+    SystemInfoSnapshot bare = fullSnapshot();
+    bare.memoryUsedBytes.reset();
+    bare.batteryCharging.reset();
+    bare.uptimeSeconds = 150;
+    const struct {
+        const char* where; // a row's key, or a tile's name with ".value" / ".detail"
+        const char* english;
+        const char* englishBare;
+    } labels[] = {
+        {"row.version", "12 (bookworm)", "12"},
+        {"row.pixels", "2880 × 1800 pixels (2x)", "2880 × 1800 pixels (2x)"},
+        {"row.resolution", "1440 × 900", "1440 × 900"},
+        {"overview.storage.detail", "1 B free of 1 KB", "1 B free of 1 KB"},
+        {"overview.memory.detail", "4 GB / 16 GB", "Unknown / 16 GB"},
+        {"overview.uptime.value", "3 h 25 min", "2 min"},
+        {"overview.battery.detail", "About 1 h 35 min left", "No battery detected"},
+    };
+    const auto shown = [this](const std::string& where) {
+        const std::size_t dot = where.rfind('.');
+        const std::string tileName = where.substr(0, dot);
+        if (OverviewTile* found = tile(tileName.c_str()))
+            return (where.substr(dot + 1) == "value" ? found->valueLabel() : found->detailLabel())->fullText();
+        return rowValue(where.c_str());
+    };
+    const auto checkPage = [&](const std::string& language, const SystemInfoSnapshot& shownSnapshot, bool isBare) {
+        ScopedEnvironmentVariable variable("LANGUAGE", language);
+        openPage({shownSnapshot});
+        for (const auto& label : labels) {
+            SCOPED_TRACE(language + " " + label.where);
+            const QString text = shown(label.where);
+            if (language == "en") {
+                EXPECT_EQ(text, QString::fromUtf8(isBare ? label.englishBare : label.english));
+                continue;
+            }
+            EXPECT_FALSE(text.isEmpty());
+        }
+        const QString bootTime = rowValue("row.bootTime");
+        const QString uptimeDetail = tile("overview.uptime")->detailLabel()->fullText();
+        if (language == "en") {
+            for (const QString& text : {bootTime, uptimeDetail})
+                EXPECT_FALSE(test::holdsChinese(text.toStdString())) << text.toStdString();
+        } else {
+            // A Chinese window keeps the getters' own texts.
+            EXPECT_EQ(bootTime.toStdString(), shownSnapshot.bootDateText());
+            EXPECT_EQ(rowValue("row.version").toStdString(), shownSnapshot.osVersionText());
+            EXPECT_EQ(tile("overview.uptime")->valueLabel()->fullText().toStdString(), shownSnapshot.uptimeText());
+            EXPECT_EQ(tile("overview.memory")->detailLabel()->fullText().toStdString(),
+                      shownSnapshot.memoryUsedText() + " / " + shownSnapshot.physicalMemoryText());
+            EXPECT_EQ(tile("overview.storage")->detailLabel()->fullText().toStdString(), shownSnapshot.diskUsageText());
+            if (shownSnapshot.batteryPercent)
+                EXPECT_EQ(tile("overview.battery")->detailLabel()->fullText().toStdString(),
+                          shownSnapshot.batteryStatusText());
+        }
+        destroyWindows();
+    };
+    for (const std::string language : {"en", "zh_CN"}) {
+        checkPage(language, snapshot, false);
+        checkPage(language, bare, true);
+    }
 }
 
 TEST_F(SystemInfoPageTest, ScreenshotsInBothLanguages)

@@ -1,6 +1,8 @@
 #include "TessraBuiltins/WindowErrorText.h"
 
 #include "Platform/Http/HttpError.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppCompatibilityAnalyzer.h"
+#include "TessraBuiltins/MultiApp/Identity/MultiAppIsolationAnalyzer.h"
 #include "TessraBuiltins/MultiApp/Records/MultiAppError.h"
 #include "TessraBuiltins/SecurityFix/SecurityFixError.h"
 #include "TessraBuiltins/StorageCleaner/StorageCleanerError.h"
@@ -9,7 +11,9 @@
 #include "TessraCore/Foundation/HostStringTables.h"
 #include "TessraCore/Foundation/JSONCoding.h"
 #include "TessraCore/Foundation/TessraError.h"
+#include "TessraCore/Package/ZipArchive.h"
 
+#include "tests/Support/ChineseText.h"
 #include "tests/Support/PreferredLanguagesTest.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +29,7 @@
 namespace tessra {
 namespace {
 
-/// Whether `text` holds a CJK ideograph or a full-width punctuation mark.
-bool holdsChinese(const std::string& text)
-{
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        // U+3000-U+9FFF and U+FF00-U+FFEF are three-byte sequences led by E3-E9 or EF BC/BD.
-        if (lead >= 0xE3 && lead <= 0xE9)
-            return true;
-        if (lead == 0xEF && index + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[index + 1]);
-            if (next == 0xBC || next == 0xBD)
-                return true;
-        }
-    }
-    return false;
-}
+using test::holdsChinese;
 
 using WindowErrorText = test::PreferredLanguagesTest;
 
@@ -125,6 +114,136 @@ TEST_F(WindowErrorText, EveryCaseOfEveryErrorTypeHasAnEnglishText)
     }
 }
 
+std::exception_ptr validationError(const std::vector<ZipEntry>& entries)
+{
+    try {
+        ZipArchive::validate(entries);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+ZipEntry entry(std::string name)
+{
+    ZipEntry made;
+    made.name = std::move(name);
+    made.compressionMethod = 8;
+    return made;
+}
+
+TEST_F(WindowErrorText, ThePackageReadersRefusalsReadInEnglish)
+{
+    ZipEntry link = entry("bin/tool");
+    link.isSymbolicLink = true;
+    ZipEntry encrypted = entry("manifest.json");
+    encrypted.flags = 1;
+    ZipEntry stored = entry("data.bin");
+    stored.compressionMethod = 12;
+    const struct {
+        std::vector<ZipEntry> entries;
+        const char* english;
+    } cases[] = {
+        {{}, "Plug-in package rejected: The plug-in package is empty"},
+        {{link}, "Plug-in package rejected: Plug-in packages may not contain symbolic links: bin/tool"},
+        {{entry("../escape")}, "Invalid plug-in manifest: ZIP entry contains an illegal path component: ../escape"},
+        {{entry("a.txt"), entry("A.txt")}, "Plug-in package rejected: The plug-in package contains a duplicate path: A.txt"},
+        {{encrypted}, "Plug-in package rejected: Encrypted ZIP files are not supported"},
+        {{stored}, "Plug-in package rejected: Unsupported compression method 12: data.bin"},
+        {{entry("readme.txt")}, "Plug-in package rejected: The plug-in package has no manifest.json at its root"},
+    };
+    for (const auto& c : cases) {
+        const std::exception_ptr error = validationError(c.entries);
+        ASSERT_NE(error, nullptr) << c.english;
+        prefer("zh_CN");
+        EXPECT_EQ(describeForWindow(error), describe(error));
+        prefer("en_US");
+        EXPECT_EQ(describeForWindow(error), c.english);
+    }
+
+    const std::exception_ptr unreadable = [] {
+        try {
+            (void)ZipArchive::readEntries("/nonexistent/package.zip");
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    }();
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_FALSE(holdsChinese(describeForWindow(unreadable))) << describeForWindow(unreadable);
+}
+
+TEST_F(WindowErrorText, AServicesTextsReadInEnglishAndUnknownOnesStayAsTheyAre)
+{
+    const struct {
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"原版版本号变化：1.0 → 2.0", "The original app's version changed: 1.0 → 2.0"},
+        {"Build 版本变化：100 → 101", "Build version changed: 100 → 101"},
+        {"Team ID 变化：无 → ABCDE12345", "Team ID changed: none → ABCDE12345"},
+        {"主程序内容变化", "The main executable changed"},
+        {"实例应用版本落后：1.0 → 2.0", "The instance's app is behind: 1.0 → 2.0"},
+        {"原版应用未找到", "The original app was not found"},
+        {"一段表里没有的文字", "一段表里没有的文字"},
+    };
+    for (const auto& c : cases) {
+        prefer("zh_CN");
+        EXPECT_EQ(textForWindow(c.chinese), c.chinese);
+        prefer("en_US");
+        EXPECT_EQ(textForWindow(c.chinese), c.english);
+    }
+}
+
+TEST_F(WindowErrorText, TheAnalysersChecksWarningsAndPreviewReadInEnglish)
+{
+    // Everything the analysers can say at once: no bundle ID, no executable, a newer system
+    // wanted, a profile, the sandbox and shared groups.
+    MultiAppApplication application;
+    application.name = "Foo";
+    application.minimumSystemVersion = "99.0";
+    application.isSandboxed = true;
+    application.structure.hasProvisioningProfile = true;
+    application.structure.appGroups = {"group.example.foo"};
+    const MultiAppCompatibilityReport report = MultiAppCompatibilityAnalyzer::analyze(application, {12, 0, 0});
+    const MultiAppIsolationReport preview = MultiAppIsolationAnalyzer::preview(application, report);
+    std::vector<std::string> texts = report.warnings;
+    for (const auto& check : report.checks) {
+        texts.push_back(check.name);
+        texts.push_back(check.detail);
+    }
+    for (const auto& check : preview.checks) {
+        texts.push_back(check.category);
+        texts.push_back(check.status);
+    }
+    texts.insert(texts.end(), preview.notes.begin(), preview.notes.end());
+    ASSERT_GT(texts.size(), 20U);
+    prefer("en_US");
+    for (const std::string& text : texts)
+        EXPECT_FALSE(holdsChinese(textForWindow(text))) << text << " → " << textForWindow(text);
+}
+
+TEST_F(WindowErrorText, TheManifestValidatorsRefusalsReadInEnglish)
+{
+    const struct {
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"id 必须为反向域名格式：Cn.tessra.x", "The id must be in reverse domain form: Cn.tessra.x"},
+        {"权限 hosts.write 的风险等级应为 high，声明为 medium",
+         "Permission hosts.write should have risk high, but declares medium"},
+        {"dynamic-library 运行时必须声明 entrypoint", "The dynamic-library runtime must declare an entrypoint"},
+        {"runtime.entrypoint 含非法路径组件：lib/../x", "runtime.entrypoint contains an illegal path component: lib/../x"},
+        {"页面 main 引用了未声明的命令：sample.missing", "Page main refers to an undeclared command: sample.missing"},
+        {"命令 sample.apply 的确认文案超过 200 字",
+         "The confirmation text of command sample.apply is longer than 200 characters"},
+    };
+    prefer("en_US");
+    for (const auto& c : cases)
+        EXPECT_EQ(describeForWindow(pointer(TessraError::invalidManifest(c.chinese))),
+                  std::string("Invalid plug-in manifest: ") + c.english);
+}
+
 TEST(WindowErrorTexts, EnglishErrorTextsHoldNoChineseAndKeepEveryPlaceholder)
 {
     std::map<std::string, std::map<std::string, std::string>> tables;
@@ -137,7 +256,7 @@ TEST(WindowErrorTexts, EnglishErrorTextsHoldNoChineseAndKeepEveryPlaceholder)
         return found;
     };
     for (const auto& [key, english] : tables.at("en")) {
-        if (!key.starts_with("error."))
+        if (!key.starts_with("error.") && !key.starts_with("serviceText."))
             continue;
         EXPECT_FALSE(holdsChinese(english)) << key;
         EXPECT_EQ(placeholders(english), placeholders(tables.at("zh-Hans").at(key))) << key;

@@ -6,6 +6,9 @@
 #include "TessraLauncher/Model/LauncherItems.h"
 #include "TessraCore/Foundation/NaturalOrder.h"
 
+#include "tests/Support/ChineseText.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
 namespace tessra::test {
@@ -74,6 +77,12 @@ TEST_F(LauncherItemsTest, ItemsCarryTheirSourcesAndRealIdentifiers)
     EXPECT_NE(work.detail.find("独立实例"), std::string::npos) << work.detail;
     EXPECT_NE(work.detail.find("com.example.editor"), std::string::npos) << work.detail;
     EXPECT_FALSE(work.isSystem);
+
+    // An English window names the engine in English.
+    const ScopedEnvironmentVariable english("LANGUAGE", std::string("en"));
+    const LauncherItem englishWork = LauncherItems::build({}, {}, {custom}, order)[0];
+    EXPECT_NE(englishWork.detail.find("Separate data"), std::string::npos) << englishWork.detail;
+    EXPECT_FALSE(holdsChinese(englishWork.detail)) << englishWork.detail;
 }
 
 TEST_F(LauncherItemsTest, FiltersAndQueriesSelectInListOrder)
