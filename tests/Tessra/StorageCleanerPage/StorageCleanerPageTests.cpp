@@ -126,7 +126,10 @@ TEST_F(StorageCleanerPageTest, TheFirstShowTicksCachesAndLogsAndMeasuresThreeAtA
     EXPECT_EQ(page->selected(), defaults);
     ASSERT_TRUE(handleEventsUntil([&] { return fake->sizesInFlight() == 3; }));
     QTest::qWait(50);
-    EXPECT_EQ(fake->sizesStarted(), (std::vector<std::string>{"cache.user", "cache.container", "cache.crash"}));
+    // The three start in list order on three workers, which may reach the service in any order.
+    const auto firstThree = fake->sizesStarted();
+    EXPECT_EQ(std::set<std::string>(firstThree.begin(), firstThree.end()),
+              (std::set<std::string>{"cache.user", "cache.container", "cache.crash"}));
     EXPECT_TRUE(page->isScanning());
     EXPECT_TRUE(spinnerShown());
     for (const char* key : {"cache.user", "logs.user", "dev.pip"})
@@ -147,8 +150,12 @@ TEST_F(StorageCleanerPageTest, TheFirstShowTicksCachesAndLogsAndMeasuresThreeAtA
     fake->holdSizes(false);
     ASSERT_TRUE(waitForScan());
     EXPECT_EQ(fake->mostSizesAtOnce(), 3);
-    EXPECT_EQ(fake->sizesStarted(), (std::vector<std::string>{"cache.user", "cache.container", "cache.crash", "logs.user",
-                                                              "logs.system", "dev.npm", "dev.pip"}));
+    // Freed together, the last slots again start in list order on workers of their own.
+    const auto started = fake->sizesStarted();
+    ASSERT_EQ(started.size(), 7U);
+    EXPECT_EQ(std::vector(started.begin(), started.begin() + 3), firstThree);
+    EXPECT_EQ(started[3], "logs.user");
+    EXPECT_EQ(std::set<std::string>(started.begin() + 4, started.end()), (std::set<std::string>{"logs.system", "dev.npm", "dev.pip"}));
     EXPECT_EQ(summary(), "已选择 3.5 KB") << "the unticked developer cache adds nothing";
     EXPECT_FALSE(spinnerShown());
     EXPECT_TRUE(button("storageCleaner.scan")->isEnabled());
