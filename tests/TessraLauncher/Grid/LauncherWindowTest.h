@@ -13,6 +13,7 @@
 #include "TessraLauncher/Window/LauncherWindowController.h"
 
 #include "tests/Support/ScopedUserFolders.h"
+#include "tests/TessraLauncher/Grid/LauncherPointer.h"
 
 #include <QCursor>
 
@@ -43,19 +44,6 @@ protected:
         controller.show();
         ASSERT_TRUE(handleEventsUntil([this] { return controller.isShown() && !controller.window()->isInTransition(); }));
         QApplication::processEvents();
-    }
-    void pointer(const std::string& arguments)
-    {
-        ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-        QApplication::processEvents();
-        QTest::qWait(30);
-        QApplication::processEvents();
-    }
-    /// Moves the pointer (xdotool's --sync would wait for ever for a move to where it already is).
-    void moveTo(QPoint point)
-    {
-        if (QCursor::pos() != point)
-            pointer("mousemove --sync " + std::to_string(point.x()) + " " + std::to_string(point.y()));
     }
     void clickAt(QPoint point, int button = 1)
     {

@@ -21,6 +21,7 @@
 
 #include "tests/Support/BundleFixture.h"
 #include "tests/Support/ScopedUserFolders.h"
+#include "tests/TessraLauncher/Grid/LauncherPointer.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -134,18 +135,6 @@ protected:
             return controller().isShown() && !window->isInTransition() && !window->paintsSnapshot() && window->isActiveWindow();
         }));
         QApplication::processEvents();
-    }
-    void pointer(const std::string& arguments)
-    {
-        ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-        QApplication::processEvents();
-        QTest::qWait(30);
-        QApplication::processEvents();
-    }
-    void moveTo(QPoint point)
-    {
-        if (QCursor::pos() != point)
-            pointer("mousemove --sync " + std::to_string(point.x()) + " " + std::to_string(point.y()));
     }
     /// The tile of the filtered item `index` on the screen.
     QPoint tileCentre(int index) { return strip().mapToGlobal(strip().tileRect(index).center().toPoint()); }
