@@ -16,7 +16,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -49,6 +51,57 @@ std::vector<std::uint8_t> windowRows(const std::string& id, int top, int bottom)
     }
     xcb_disconnect(connection);
     return pixels;
+}
+
+/// A point in a window, in its pixels.
+struct WindowPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const WindowPoint&) const = default;
+};
+
+/// The middle of the new-group button in the launcher window `id`. The backdrop is one
+/// colour across each row, so the pieces standing out from it form bands of rows: the
+/// search capsule first, then the filter row, which ends with the button.
+std::optional<WindowPoint> newGroupButton(const std::string& id)
+{
+    constexpr int kRows = 300;
+    constexpr int kButtonHalfWidth = 16;
+    const std::vector<std::uint8_t> pixels = windowRows(id, 0, kRows);
+    if (pixels.empty())
+        return std::nullopt;
+    const std::size_t stride = pixels.size() / kRows;
+    const auto standsOut = [&](std::size_t pixel, std::size_t backdrop) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(static_cast<int>(pixels[pixel + channel]) - static_cast<int>(pixels[backdrop + channel])) > 2)
+                return true;
+        }
+        return false;
+    };
+    // Per row, the last column that differs from the row's first; -1 for a plain row.
+    std::vector<int> rightEnds(kRows, -1);
+    for (int row = 0; row < kRows; ++row) {
+        const std::size_t start = static_cast<std::size_t>(row) * stride;
+        for (int column = static_cast<int>(stride / 4) - 1; column > 0 && rightEnds[row] < 0; --column) {
+            if (standsOut(start + 4 * static_cast<std::size_t>(column), start))
+                rightEnds[row] = column;
+        }
+    }
+    int bands = 0;
+    int top = -1;
+    for (int row = 0; row <= kRows; ++row) {
+        const bool marked = row < kRows && rightEnds[row] >= 0;
+        if (marked && top < 0)
+            top = row;
+        if (marked || top < 0)
+            continue;
+        if (++bands == 2) {
+            const int middle = (top + row) / 2;
+            return WindowPoint{rightEnds[middle] - kButtonHalfWidth, middle};
+        }
+        top = -1;
+    }
+    return std::nullopt;
 }
 
 /// The real launcher of a copy of the built bundle, on an X server, a session bus and a
@@ -134,16 +187,53 @@ protected:
         return InstanceChannel::send(
             InstanceChannel::socketPath(InstanceChannel::preparedFolder(), TessraIdentity::launcherBundleIdentifier), url);
     }
-    /// Holds still for `milliseconds` and says whether `program` showed a window meanwhile.
-    [[nodiscard]] bool staysHidden(const ChildProgram& program, int milliseconds) const
+    /// Holds still for `milliseconds` and says whether `program` kept its window `shown` (or
+    /// hidden) meanwhile.
+    [[nodiscard]] bool keepsWindow(const ChildProgram& program, bool shown, int milliseconds) const
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < until) {
-            if (showsWindow(program))
+            if (showsWindow(program) != shown)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return true;
+    }
+    [[nodiscard]] bool staysHidden(const ChildProgram& program, int milliseconds) const
+    {
+        return keepsWindow(program, false, milliseconds);
+    }
+    /// The launcher's visible window other than `window`, its alert; empty without one.
+    [[nodiscard]] static std::string alertWindow(const ChildProgram& program, const std::string& window)
+    {
+        const auto result = ToolRunner().run("/usr/bin/xdotool",
+                                             {"search", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "."});
+        std::istringstream lines(result.standardOutput);
+        for (std::string line; std::getline(lines, line);) {
+            if (line != window)
+                return line;
+        }
+        return {};
+    }
+    [[nodiscard]] static bool hasTheKeyboard(const std::string& window)
+    {
+        return ToolRunner().run("/usr/bin/xdotool", {"getwindowfocus"}).standardOutput.find(window) != std::string::npos;
+    }
+    /// What `read` gives once three reads 0.1 s apart agree and are `usable` (icons, slides
+    /// and the entrance settled); the last read when they never do.
+    template <class Read, class Usable>
+    [[nodiscard]] static auto settled(Read read, Usable usable)
+    {
+        auto now = read();
+        int agreeing = 0;
+        (void)eventually([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            auto next = read();
+            agreeing = usable(next) && next == now ? agreeing + 1 : 0;
+            now = std::move(next);
+            return agreeing >= 2;
+        });
+        return now;
     }
     [[nodiscard]] bool quits(ChildProgram& program) const
     {
@@ -273,19 +363,7 @@ TEST_F(LauncherProgramTest, RightAndLeftTurnThePagesAndStopAtTheFirst)
     xdotool({"mousemove", "--sync", "2", "2"});
     // The grid's rows, below the search field (whose caret blinks) and above the page dots.
     const auto grid = [&] { return windowRows(window, 170, 600); };
-    /// The grid once three grabs 0.1 s apart agree (icons, the slide and the entrance settled).
-    const auto settledGrid = [&] {
-        std::vector<std::uint8_t> now = grid();
-        int agreeing = 0;
-        eventually([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::vector<std::uint8_t> next = grid();
-            agreeing = !next.empty() && next == now ? agreeing + 1 : 0;
-            now = std::move(next);
-            return agreeing >= 2;
-        });
-        return now;
-    };
+    const auto settledGrid = [&] { return settled(grid, [](const auto& pixels) { return !pixels.empty(); }); };
     // One round first, so every icon of both pages has been drawn.
     typeKeys("Right");
     typeKeys("Left");
@@ -301,6 +379,57 @@ TEST_F(LauncherProgramTest, RightAndLeftTurnThePagesAndStopAtTheFirst)
     EXPECT_EQ(settledGrid(), first) << "Left on the first page stays there";
     typeKeys("Right");
     EXPECT_EQ(settledGrid(), second);
+    EXPECT_TRUE(quits(program));
+}
+
+TEST_F(LauncherProgramTest, EscInTheNewGroupAlertClosesOnlyTheAlertAndReturnCreatesTheGroup)
+{
+    // This user has chosen no desktop picture (the default names one a desktop may have
+    // installed), so the backdrop is plain and the filter row can be read off the window.
+    for (const char* key : {"picture-uri", "picture-uri-dark"})
+        ASSERT_EQ(ToolRunner().run("/usr/bin/gsettings", {"set", "org.gnome.desktop.background", key, "''"}).status, 0);
+    ChildProgram program(launcher, {std::string(LauncherNames::kToggleURL)});
+    ASSERT_TRUE(shownWithTheKeyboard(program));
+    const std::string window = visibleWindows(program).front();
+    // No chip under the pointer while the row is read.
+    xdotool({"mousemove", "--sync", "2", "2"});
+    const auto button = settled([&] { return newGroupButton(window); }, [](const auto& point) { return point.has_value(); });
+    ASSERT_TRUE(button) << "the filter row ends with the new-group button";
+    // Clicks the button and waits for the alert to take the keyboard.
+    const auto openAlert = [&] {
+        xdotool({"mousemove", "--window", window, std::to_string(button->x), std::to_string(button->y), "click", "1"});
+        return eventually([&] {
+            const std::string alert = alertWindow(program, window);
+            return !alert.empty() && hasTheKeyboard(alert);
+        });
+    };
+    ASSERT_TRUE(openAlert());
+    typeKeys("Escape");
+    ASSERT_TRUE(eventually([&] { return alertWindow(program, window).empty(); })) << "Esc closes the alert";
+    EXPECT_TRUE(keepsWindow(program, true, 500)) << "and only the alert";
+
+    ASSERT_TRUE(openAlert());
+    xdotool({"type", "Work"});
+    typeKeys("Return");
+    ASSERT_TRUE(eventually([&] { return alertWindow(program, window).empty(); })) << "Return closes the alert";
+    const auto groups = [&] {
+        std::ostringstream text;
+        for (const auto& entry : fs::recursive_directory_iterator(folders.home)) {
+            if (entry.path().filename() == "launcher-groups.json")
+                text << std::ifstream(entry.path()).rdbuf();
+        }
+        return text.str();
+    };
+    EXPECT_TRUE(eventually([&] { return groups().find("\"name\":\"Work\"") != std::string::npos; }))
+        << "and creates the group it names: " << groups();
+
+    EXPECT_TRUE(showsWindow(program));
+    // A desktop's window manager hands the keyboard back to the launcher when its alert
+    // goes; none runs on this server, so the test does.
+    xdotool({"windowfocus", "--sync", window});
+    ASSERT_TRUE(shownWithTheKeyboard(program));
+    typeKeys("Escape");
+    EXPECT_TRUE(eventually([&] { return !showsWindow(program); })) << "where Esc hides it";
     EXPECT_TRUE(quits(program));
 }
 
