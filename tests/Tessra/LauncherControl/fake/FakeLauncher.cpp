@@ -7,7 +7,9 @@
 #include "Platform/Qt/ProgramShell.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
+#include <filesystem>
 #include <string>
 
 #include <fcntl.h>
@@ -51,6 +53,16 @@ int main(int argc, char** argv)
         record("quit");
         QCoreApplication::quit();
     });
+    // A test that ends without asking it to quit removes its bundle: a launcher the
+    // program started is no child of the test and would otherwise outlive it.
+    QTimer bundleWatch;
+    QObject::connect(&bundleWatch, &QTimer::timeout, [] {
+        const auto bundle = tessra::Bundle::mainBundle();
+        std::error_code error;
+        if (!bundle || !std::filesystem::exists(*bundle, error))
+            QCoreApplication::quit();
+    });
+    bundleWatch.start(1000);
     record("ready");
     return shell.exec();
 }
