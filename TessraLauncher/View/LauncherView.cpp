@@ -218,6 +218,11 @@ void LauncherView::beginNewGroup()
         name->clear();
         alert->reject();
     });
+    // Without a window manager nobody hands the keyboard back when the alert goes.
+    connect(alert, &QDialog::finished, this, [this] {
+        if (window()->isVisible())
+            window()->activateWindow();
+    });
     alert->open();
     name->setFocus();
 }

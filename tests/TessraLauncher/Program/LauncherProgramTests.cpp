@@ -424,9 +424,7 @@ TEST_F(LauncherProgramTest, EscInTheNewGroupAlertClosesOnlyTheAlertAndReturnCrea
         << "and creates the group it names: " << groups();
 
     EXPECT_TRUE(showsWindow(program));
-    // A desktop's window manager hands the keyboard back to the launcher when its alert
-    // goes; none runs on this server, so the test does.
-    xdotool({"windowfocus", "--sync", window});
+    // No window manager runs on this server: the launcher takes the keyboard back itself.
     ASSERT_TRUE(shownWithTheKeyboard(program));
     typeKeys("Escape");
     EXPECT_TRUE(eventually([&] { return !showsWindow(program); })) << "where Esc hides it";
