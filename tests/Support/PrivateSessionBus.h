@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +46,8 @@ public:
             ::execl("/usr/bin/dbus-daemon", "dbus-daemon", option.c_str(), "--nofork", "--nopidfile", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        if (!eventually([&] { return std::filesystem::exists(socket); }))
+        // The socket file appears at bind, a moment before the daemon listens on it.
+        if (!eventually([&] { return accepts(socket); }))
             throw std::runtime_error("the bus daemon did not start");
         m_environment = std::make_unique<ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", m_address);
         static std::atomic<int> counter {0};
@@ -69,6 +72,22 @@ public:
     [[nodiscard]] const std::string& address() const noexcept { return m_address; }
 
 private:
+    /// Whether a connection to the socket at `path` is taken.
+    static bool accepts(const std::filesystem::path& path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (path.string().size() >= sizeof(address.sun_path))
+            return false;
+        path.string().copy(address.sun_path, sizeof(address.sun_path) - 1);
+        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return false;
+        const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(probe);
+        return connected;
+    }
+
     TemporaryDirectory m_folder;
     std::string m_address;
     pid_t m_daemon = -1;

@@ -59,8 +59,6 @@ constexpr auto kToggleURL = "tessra-launcher://toggle";
 // gtest owns the environment.
 [[maybe_unused]] const auto* const keyboardEnvironment = testing::AddGlobalTestEnvironment(new KeyboardTestEnvironment);
 
-/// The Dock as the tests set it up: whether the helper's tile is in it, and whether
-/// swapping the tiles works.
 /// Notes whether the widget it watches has had a paint event.
 class PaintWatcher final : public QObject {
 public:
@@ -74,6 +72,8 @@ protected:
     }
 };
 
+/// The Dock as the tests set it up: whether the helper's tile is in it, and whether
+/// swapping the tiles works.
 class FakeDock final : public DockIntegration {
 public:
     void refreshHelperIfNeeded() override
@@ -123,7 +123,7 @@ protected:
     std::shared_ptr<MainQueue> previousQueue = MainQueue::install(queue);
     FakeDock dock;
     std::unique_ptr<HotKeyManager> hotKeys;
-    std::shared_ptr<LauncherControl> control;
+    std::shared_ptr<LauncherControl> launcherControl;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<KeyRecordingWindow> keyWindow;
 
@@ -155,9 +155,9 @@ protected:
         if (saved)
             QSettings().setValue("TessraLauncherHotKey", *saved);
         hotKeys = std::make_unique<HotKeyManager>();
-        control = std::make_shared<LauncherControl>(LauncherControl::Configuration {tessra, identifier},
-                                                    DistributedNotificationCenter(bus.connection()));
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Services {*hotKeys, control, dock});
+        launcherControl = std::make_shared<LauncherControl>(LauncherControl::Configuration {tessra, identifier},
+                                                            DistributedNotificationCenter(bus.connection()));
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Services {*hotKeys, launcherControl, dock});
         return *delegate;
     }
 
@@ -304,7 +304,7 @@ TEST_F(AppDelegateTest, TheAppletIsRefreshedOnlyOnceTheWindowIsShown)
 TEST_F(AppDelegateTest, TheWarmLauncherIsLookedForAndStartedOnlyOnceTheWindowHasPainted)
 {
     auto& started = startDelegate();
-    EXPECT_FALSE(control->isLaunchPending()) << "a start was requested before the window painted";
+    EXPECT_FALSE(launcherControl->isLaunchPending()) << "a start was requested before the window painted";
     PaintWatcher paints;
     started.mainWindow()->installEventFilter(&paints);
     expectWarmLauncher();
@@ -446,10 +446,10 @@ TEST_F(AppDelegateTest, TheStartedWindowShowsTheSidebarAndEachRowOpensItsPage)
         click(root.sidebar()->toolRows().front());
         EXPECT_NE(qobject_cast<ToolPage*>(root.detail()->page()), nullptr);
 
-        const QString folder = QStringLiteral(TESSRA_BUILD_DIR "/screenshots");
-        QDir().mkpath(folder);
+        const QString screenshots = QStringLiteral(TESSRA_BUILD_DIR "/screenshots");
+        QDir().mkpath(screenshots);
         QTest::qWait(300);
-        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/program-window-%1.png").arg(QString::fromStdString(language))));
+        EXPECT_TRUE(window.grab().save(screenshots + QStringLiteral("/program-window-%1.png").arg(QString::fromStdString(language))));
 
         delegate.reset();
         hotKeys.reset();
