@@ -1099,11 +1099,11 @@ void TessraAppModel::installDownloadedUpdate(const std::filesystem::path& image,
                 return restartForUpdate();
             } else {
                 // Where the image lies is said whether or not a file manager shows it.
-                const std::filesystem::path& image = result.value().dmgURL;
-                logLine(LogLevel::info, "程序更新 " + version + " 已保存到 " + image.string() + "，需要手动安装");
+                const std::filesystem::path& savedImage = result.value().dmgURL;
+                logLine(LogLevel::info, "程序更新 " + version + " 已保存到 " + savedImage.string() + "，需要手动安装");
                 setAppUpdatePhase(
-                    AppUpdatePhase::failed(L10n::format("appUpdate.manualInstall", {L10n::isolated(image.string())})));
-                FileManagerReveal().reveal(image);
+                    AppUpdatePhase::failed(L10n::format("appUpdate.manualInstall", {L10n::isolated(savedImage.string())})));
+                FileManagerReveal().reveal(savedImage);
             }
             if (done)
                 done();

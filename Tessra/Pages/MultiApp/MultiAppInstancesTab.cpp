@@ -31,7 +31,7 @@ MultiAppInstancesTab::MultiAppInstancesTab(MultiAppView& page, QWidget* parent)
                                                     .cardHeight = MultiAppRowParts::kRowHeight,
                                                     .columnSpacing = 0,
                                                     .rowSpacing = MultiAppRowParts::kRowSpacing},
-                              [this](int index, QWidget* parent) { return makeRow(index, parent); },
+                              [this](int index, QWidget* owner) { return makeRow(index, owner); },
                               [this](QWidget* card, int index) { refreshRow(card, index); }, this)),
       m_empty(new TessraEmptyState(MultiAppText::string("empty.instances.title"), QStringLiteral("square.on.square"),
                                    MultiAppText::string("empty.instances.message"), goToLibraryButton(), this))

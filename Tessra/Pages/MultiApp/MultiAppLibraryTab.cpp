@@ -30,7 +30,7 @@ MultiAppLibraryTab::MultiAppLibraryTab(MultiAppView& page, QWidget* parent)
                                                     .cardHeight = MultiAppRowParts::kRowHeight,
                                                     .columnSpacing = 0,
                                                     .rowSpacing = MultiAppRowParts::kRowSpacing},
-                              [this](int index, QWidget* parent) { return makeRow(index, parent); },
+                              [this](int index, QWidget* owner) { return makeRow(index, owner); },
                               [this](QWidget* card, int index) { refreshRow(card, index); }, this)),
       m_scan(new TessraGlassButton(MultiAppText::string("action.scan"), TessraColors::accent(), std::nullopt)),
       m_empty(new TessraEmptyState(MultiAppText::string("empty.library.title"), QStringLiteral("square.grid.2x2"),

@@ -88,8 +88,9 @@ TEST_F(MultiAppIcons, AMissAnswersTheTypeIconAndReadsTheFileOnceInTheBackground)
         // The answer's handling on the main queue follows the read at once; a miss would read again.
         QTest::qWait(200);
         EXPECT_EQ(changed.count(), item.announced);
-        if (item.announced > 0)
+        if (item.announced > 0) {
             EXPECT_EQ(changed.front().front().toString(), path);
+        }
         EXPECT_EQ(colourOf(cache.icon(path)), item.shown);
         EXPECT_EQ(reads, 1) << "one read per path, an answer without a picture kept too";
         EXPECT_EQ(requestedSide, MultiAppIconCache::kImageSide);

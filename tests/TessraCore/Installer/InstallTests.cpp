@@ -276,7 +276,8 @@ TEST_F(Install, OfficialLibrariesMustBeSealedAndDeveloperOnesNeedNot)
             return PreparedPackage{.manifest = contents.manifest,
                                    .packageURL = built.packageURL,
                                    .expectedSHA256 = built.sha256,
-                                   .source = PluginSource::repository("official")};
+                                   .source = PluginSource::repository("official"),
+                                   .confirmedName = std::nullopt};
         }
         return test::prepared(contents.manifest, built.packageURL, built.sha256, *trust);
     };

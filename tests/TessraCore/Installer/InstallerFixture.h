@@ -86,7 +86,8 @@ inline PreparedPackage prepared(const PluginManifest& catalogManifest, const std
                            .packageURL = package,
                            .expectedSHA256 = std::move(digest),
                            .source = PluginSource::repository("official"),
-                           .trust = trust};
+                           .trust = trust,
+                           .confirmedName = std::nullopt};
 }
 
 /// Every path below `folder`, relative, folders with a trailing "/"; empty when missing.

@@ -33,11 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString launcherText(const char* key)
-{
-    return QString::fromStdString(PluginText::string(key, LauncherPlugin::pluginID));
-}
-
 /// The launcher window on a private X server; items come from bundles the test writes.
 class LauncherGridTest : public LauncherWindowTest {
 protected:

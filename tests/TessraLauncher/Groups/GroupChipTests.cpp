@@ -60,9 +60,9 @@ protected:
         if (!(event->buttons() & Qt::LeftButton))
             return;
         auto* drag = new QDrag(this);
-        auto data = std::make_unique<QMimeData>();
-        data->setText(payload);
-        drag->setMimeData(data.release());
+        auto mime = std::make_unique<QMimeData>();
+        mime->setText(payload);
+        drag->setMimeData(mime.release());
         drag->exec(Qt::CopyAction | Qt::MoveAction);
     }
 };

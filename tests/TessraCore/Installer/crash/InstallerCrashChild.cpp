@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         const auto manifest = tessra::JSONCoding::read<tessra::PluginManifest>(argv[2]);
         const tessra::PreparedPackage package{manifest, argv[3], tessra::Hashing::sha256HexOfFile(argv[3]),
                                               tessra::PluginSource::repository("official"),
-                                              tessra::RepositoryTrust::developer};
+                                              tessra::RepositoryTrust::developer, std::nullopt};
         int reports = 0;
         const auto progress = [&](const tessra::InstallProgress&) {
             if (stopKind == "report" && ++reports == std::stoi(stopAt))
