@@ -56,10 +56,7 @@ AppManagerPage::AppManagerPage(TessraAppModel* model, PageToolbar* toolbar, AppM
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        column->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *column);
     addToolbarControls(*toolbar);
 
     m_loadingView = makeLoadingView();

@@ -1,10 +1,9 @@
 #include "Tessra/Pages/AppManager/AppManagerTrashDialog.h"
 
-#include "InterfaceKit/TessraUICore/TessraAppearance.h"
-#include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
 #include "Tessra/Pages/AppManager/AppManagerText.h"
+#include "Tessra/Pages/Common/DestructiveChoiceDialog.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 
 #include <QHBoxLayout>
@@ -15,13 +14,6 @@ namespace tessra {
 namespace {
 
 constexpr int kWidth = 440;
-
-void paintRed(QPushButton& button)
-{
-    QPalette destructive = button.palette();
-    destructive.setColor(QPalette::ButtonText, TessraColors::red(TessraAppearance::shared().scheme()));
-    button.setPalette(destructive);
-}
 
 } // namespace
 
@@ -53,8 +45,8 @@ AppManagerTrashDialog::AppManagerTrashDialog(QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_trashOnly->setObjectName(QStringLiteral("trashOnlyButton"));
     m_trashAndClean->setObjectName(QStringLiteral("trashAndCleanButton"));
-    paintRed(*m_trashOnly);
-    paintRed(*m_trashAndClean);
+    DestructiveChoiceDialog::paintDestructive(*m_trashOnly);
+    DestructiveChoiceDialog::paintDestructive(*m_trashAndClean);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);

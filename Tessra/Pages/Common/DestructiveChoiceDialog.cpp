@@ -23,6 +23,13 @@ QPushButton* button(const QString& text, const char* name, QDialog& dialog)
 
 } // namespace
 
+void paintDestructive(QPushButton& button)
+{
+    QPalette destructive = button.palette();
+    destructive.setColor(QPalette::ButtonText, TessraColors::red(TessraAppearance::shared().scheme()));
+    button.setPalette(destructive);
+}
+
 Buttons build(QDialog& dialog, const Texts& texts, const Names& names)
 {
     dialog.setWindowTitle(texts.title);
@@ -42,10 +49,7 @@ Buttons build(QDialog& dialog, const Texts& texts, const Names& names)
 
     const Buttons buttons{button(texts.keep, names.keep, dialog), button(texts.destroy, names.destroy, dialog),
                           button(texts.cancel, names.cancel, dialog)};
-    // The destructive choice is drawn in red.
-    QPalette destructive = buttons.destroy->palette();
-    destructive.setColor(QPalette::ButtonText, TessraColors::red(TessraAppearance::shared().scheme()));
-    buttons.destroy->setPalette(destructive);
+    paintDestructive(*buttons.destroy);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

@@ -34,6 +34,9 @@ struct Buttons {
     QPushButton* cancel = nullptr;
 };
 
+/// Draws `button`'s text in the scheme's red, the look of a choice that deletes.
+void paintDestructive(QPushButton& button);
+
 /// Gives `dialog` its title, the title and message lines and the row of the three buttons
 /// at its trailing edge; the caller connects the buttons and sets the width.
 [[nodiscard]] Buttons build(QDialog& dialog, const Texts& texts, const Names& names);

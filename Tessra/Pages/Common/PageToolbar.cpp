@@ -4,6 +4,7 @@
 #include "InterfaceKit/TessraUICore/TessraText.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace tessra {
 
@@ -43,6 +44,15 @@ void PageToolbar::addLeading(QWidget* control)
 void PageToolbar::addTrailing(QWidget* control)
 {
     m_row->addWidget(control, 0, Qt::AlignVCenter);
+}
+
+PageToolbar* PageToolbar::givenOrAdded(PageToolbar* given, QVBoxLayout& column)
+{
+    if (given != nullptr)
+        return given;
+    auto* toolbar = new PageToolbar(QString(), column.parentWidget());
+    column.addWidget(toolbar);
+    return toolbar;
 }
 
 } // namespace tessra

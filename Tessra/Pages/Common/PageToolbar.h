@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QVBoxLayout;
 
 namespace tessra {
 
@@ -24,6 +25,10 @@ public:
     static constexpr int kHorizontalInset = PageRules::kPagePadding;
 
     explicit PageToolbar(const QString& title, QWidget* parent = nullptr);
+
+    /// The toolbar a page puts its controls in: `given` (the tool page's own row) when there
+    /// is one, else a new one at the top of `column`, owned by the column's widget.
+    [[nodiscard]] static PageToolbar* givenOrAdded(PageToolbar* given, QVBoxLayout& column);
 
     void setTitle(const QString& title);
     [[nodiscard]] QString title() const;

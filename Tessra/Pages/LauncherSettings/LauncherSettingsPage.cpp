@@ -103,10 +103,7 @@ LauncherSettingsPage::LauncherSettingsPage(TessraAppModel* model, PageToolbar* t
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        column->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *column);
     addToolbarButton(*toolbar);
 
     const auto sections = {makeShortcutSection(), makeDockSection(), makeIconSizeSection(), makeGroupingSection()};

@@ -87,10 +87,7 @@ void MultiAppView::build(PageToolbar* toolbar)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        root->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *root);
 
     auto* scroll = m_scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("multiApp.scroll"));

@@ -91,10 +91,7 @@ SecurityFixPage::SecurityFixPage(TessraAppModel* model, PageToolbar* toolbar, Se
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        column->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *column);
     addToolbarButton(*toolbar);
     column->addWidget(makeStatusCard());
     auto* cards = new QHBoxLayout;

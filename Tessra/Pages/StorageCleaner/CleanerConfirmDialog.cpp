@@ -1,9 +1,8 @@
 #include "Tessra/Pages/StorageCleaner/CleanerConfirmDialog.h"
 
-#include "InterfaceKit/TessraUICore/TessraAppearance.h"
-#include "InterfaceKit/TessraUICore/TessraColors.h"
 #include "InterfaceKit/TessraUICore/TessraFonts.h"
 #include "InterfaceKit/TessraUICore/TessraText.h"
+#include "Tessra/Pages/Common/DestructiveChoiceDialog.h"
 #include "Tessra/Pages/Common/SheetKeys.h"
 #include "Tessra/Pages/StorageCleaner/StorageCleanerText.h"
 
@@ -51,9 +50,7 @@ CleanerConfirmDialog::CleanerConfirmDialog(const QString& title, const QString& 
 
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    QPalette destructive = m_confirm->palette();
-    destructive.setColor(QPalette::ButtonText, TessraColors::red(TessraAppearance::shared().scheme()));
-    m_confirm->setPalette(destructive);
+    DestructiveChoiceDialog::paintDestructive(*m_confirm);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);

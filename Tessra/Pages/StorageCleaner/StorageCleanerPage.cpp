@@ -53,10 +53,7 @@ StorageCleanerPage::StorageCleanerPage(TessraAppModel* model, PageToolbar* toolb
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        column->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *column);
     addToolbarButtons(*toolbar);
 
     auto* summary = new QHBoxLayout;

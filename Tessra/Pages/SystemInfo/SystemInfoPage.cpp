@@ -27,10 +27,7 @@ SystemInfoPage::SystemInfoPage(PageToolbar* toolbar, std::function<void()> openS
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        column->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *column);
     auto* refreshButton = new TessraGlassIconButton(QStringLiteral("arrow.clockwise"),
                                                     SystemInfoText::string("action.refresh.help"), kToolbarButtonSize, toolbar);
     refreshButton->setObjectName(QStringLiteral("systemInfo.refresh"));

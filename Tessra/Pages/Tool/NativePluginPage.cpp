@@ -34,10 +34,7 @@ NativePluginPage::NativePluginPage(std::string pluginID, std::filesystem::path d
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (toolbar == nullptr) {
-        toolbar = new PageToolbar(QString(), this);
-        column->addWidget(toolbar);
-    }
+    toolbar = PageToolbar::givenOrAdded(toolbar, *column);
     m_itemRow->setObjectName(QStringLiteral("nativePluginPage.toolbarItems"));
     m_items->setContentsMargins(0, 0, 0, 0);
     m_items->setSpacing(kToolbarSpacing);
